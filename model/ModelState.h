@@ -1,0 +1,90 @@
+// The lasting state of the simulation: voters, grid, parties and the two constant tables.
+// Everything is fixed-size and indexed from 1 as the model is described (entry 0 of each array
+// is unused), so that a loop "for p = 1 .. PartyCount" reads the same in code as in the model.
+// One TModelState lives for the whole life of the program and every reset rebuilds it in place;
+// nothing in it is allocated or freed after construction.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quorvane {
+
+inline constexpr int MaxVoters = 10000;
+inline constexpr int MaxParties = 10;
+inline constexpr int GridSize = 50;   // cells per column and per row
+inline constexpr int CellPixels = 8;  // a cell is 8 x 8 pixels of the plane
+
+struct TVoter {
+  int32_t Id = 0;
+  int32_t X = 0;  // pixel column of the plane, never clamped
+  int32_t Y = 0;  // pixel row of the plane, never clamped
+};
+
+struct TCell {
+  int32_t Count = 0;  // voters counted into this cell
+  uint8_t Level = 0;  // density level 0 .. 5
+  int32_t Party = 0;  // Id of the party that last entered the cell, 0 for none
+};
+
+struct TParty {
+  int32_t Id = 0;
+  int32_t X = 0;  // column 1 .. 50
+  int32_t Y = 0;  // row 1 .. 50
+  double Popularity = 0.0;
+  double Votes = 0.0;
+  double LastVotes = 0.0;
+};
+
+// A toolkit colour value: $00BBGGRR for an RGB colour, $FF0000nn for system colour nn.
+using TColor = uint32_t;
+
+inline constexpr TColor clBlack = 0x00000000;
+inline constexpr TColor clWhite = 0x00FFFFFF;
+inline constexpr TColor clNavy = 0x00800000;
+inline constexpr TColor clWindow = 0xFF000005;
+
+// Widths and heights of MapBox, ProcessBox and InfoBox, in this order.
+inline constexpr std::array<int, 6> BoxSizes = {400, 400, 300, 200, 300, 200};
+
+// Colors[Level] for a cell of density level 0 .. 5, Colors[Id + 5] for party 1 .. 10.
+inline constexpr std::array<TColor, 16> Colors = {
+    0x00FFFFFF,  // level 0: clWhite
+    0xFF000003,  // level 1: clInactiveCaption
+    0xFF000002,  // level 2: clActiveCaption
+    0xFF00000D,  // level 3: clHighlight
+    0xFF00001A,  // level 4: clHotLight
+    0xFF000001,  // level 5: clBackground
+    0x000000FF,  // party 1: clRed
+    0x00FF00FF,  // party 2: clFuchsia
+    0x0000FFFF,  // party 3: clYellow
+    0x00800080,  // party 4: clPurple
+    0x00000080,  // party 5: clMaroon
+    0x0000FF00,  // party 6: clLime
+    0x00008000,  // party 7: clGreen
+    0x00FFFF00,  // party 8: clAqua
+    0x00800000,  // party 9: clNavy
+    0x00000000,  // party 10: clBlack
+};
+
+struct TModelState {
+  std::array<TVoter, MaxVoters + 1> Voters{};
+  std::array<std::array<TCell, GridSize + 1>, GridSize + 1> Grid{};  // Grid[column][row]
+  std::array<TParty, MaxParties + 1> Parties{};
+  int32_t VoterCount = 0;
+  uint8_t PartyCount = 0;
+  std::array<uint8_t, MaxParties + 1> PartyActive{};
+};
+
+// The cell column (or row) of a pixel coordinate: coordinate div 8 + 1, truncating toward zero.
+// Coordinates outside -7 .. 399 give a value outside 1 .. 50.
+constexpr int CellOfPixel(int32_t Pixel) { return Pixel / CellPixels + 1; }
+
+// The pixel at which a party on column (or row) Cell stands for distances: 8 * Cell - 4.
+constexpr int32_t PixelOfCell(int32_t Cell) { return CellPixels * Cell - 4; }
+
+constexpr bool CellInGrid(int Column, int Row) {
+  return Column >= 1 && Column <= GridSize && Row >= 1 && Row <= GridSize;
+}
+
+}  // namespace quorvane

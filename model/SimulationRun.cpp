@@ -1,0 +1,56 @@
+// The round loop in the order the window shows it: counter and shuffle, count, moves, chart column
+// from round 2 on, end test at the end of the round (so a run makes at least one round).
+#include "SimulationRun.h"
+
+#include "VoteCount.h"
+
+namespace quorvane {
+
+int RoundsForIndex(int Index) {
+  switch (Index) {
+    case 0: return 20;
+    case 1: return 50;
+    case 2: return 100;
+    case 3: return 200;
+    default: return 0;
+  }
+}
+
+bool TSimulationRun::SetRounds() {
+  MaxRound = RoundsForIndex(Display.RoundsSetting());
+  return MaxRound > 0;
+}
+
+void TSimulationRun::ResetRun() {
+  Finished = false;
+  RoundNo = 0;
+}
+
+void TSimulationRun::NextRound() {
+  ++RoundNo;
+  Display.ShowRound(RoundNo);
+  ShuffleOrder(Model.State, Model.Random, Order);
+}
+
+void TSimulationRun::CheckEnd() {
+  if (RoundNo >= MaxRound) Finished = true;
+  if (Model.State.VoterCount == 0) Finished = true;
+}
+
+void TSimulationRun::ReportEnd() { Display.AddLogLine("Normal End of Job"); }
+
+bool TSimulationRun::Run() {
+  if (!SetRounds()) return false;
+  ResetRun();
+  do {
+    NextRound();
+    CountVotes(Model.State, Display);
+    MoveParties(Model.State, Display, Order);
+    if (RoundNo >= 2) Display.PaintChartColumn(RoundNo);
+    CheckEnd();
+  } while (!Finished);
+  ReportEnd();
+  return true;
+}
+
+}  // namespace quorvane
