@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <set>
 
@@ -28,8 +27,8 @@ TEST(PopulationSetup, TheSameSeedGivesTheSamePopulationAndStartCells) {
     auto A = Populated(Distribution, 3, 77u);
     auto B = Populated(Distribution, 3, 77u);
     auto C = Populated(Distribution, 3, 78u);
-    EXPECT_EQ(std::memcmp(&A->State, &B->State, sizeof(TModelState)), 0);
-    EXPECT_NE(std::memcmp(&A->State.Voters, &C->State.Voters, sizeof(A->State.Voters)), 0);
+    EXPECT_TRUE(A->State == B->State);
+    EXPECT_FALSE(A->State.Voters == C->State.Voters);
   }
 }
 
@@ -180,7 +179,7 @@ TEST(PopulationSetup, AResetLeavesVotesAndThePartiesOutOfPlayAlone) {
     EXPECT_EQ(State.Parties[p].Popularity, 1.0);
   }
   for (int p = 3; p <= 10; ++p)
-    EXPECT_EQ(std::memcmp(&State.Parties[p], &AfterRun.Parties[p], sizeof(TParty)), 0) << "party " << p;
+    EXPECT_EQ(State.Parties[p], AfterRun.Parties[p]) << "party " << p;
 }
 
 TEST(PopulationSetup, WithoutASeedEachResetDrawsANewPopulation) {
@@ -189,9 +188,9 @@ TEST(PopulationSetup, WithoutASeedEachResetDrawsANewPopulation) {
   const auto Voters = Model->State.Voters;
   const uint32_t Second = StartupValues(Model->State, Model->Random, 0, 2);
   EXPECT_NE(First, Second);
-  EXPECT_NE(std::memcmp(&Voters, &Model->State.Voters, sizeof(Voters)), 0);
+  EXPECT_FALSE(Voters == Model->State.Voters);
   auto Again = Populated(0, 2, Second);
-  EXPECT_EQ(std::memcmp(&Again->State, &Model->State, sizeof(TModelState)), 0) << "the returned seed replays it";
+  EXPECT_TRUE(Again->State == Model->State) << "the returned seed replays it";
 }
 
 }  // namespace
