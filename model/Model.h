@@ -1,7 +1,9 @@
-// The whole lasting model in one fixed-size object: the state and the generator stream that its
-// set-up seeds and its runs continue. The program owns one for its whole life; tests make their own.
+// The whole lasting model in one object: the state, the generator stream that its set-up seeds and
+// its runs continue, and the engine's caches and memory of results for that state. The program owns
+// one for its whole life; tests make their own.
 #pragma once
 
+#include "Engine.h"
 #include "ModelState.h"
 #include "Random.h"
 
@@ -10,6 +12,7 @@ namespace quorvane {
 struct TModel {
   TModelState State;
   TRandom Random;
+  TEngine Engine;
 };
 
 }  // namespace quorvane

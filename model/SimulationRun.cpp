@@ -1,5 +1,7 @@
 // The round loop in the order the window shows it: counter and shuffle, count, moves, chart column
-// from round 2 on, end test at the end of the round (so a run makes at least one round).
+// from round 2 on, end test at the end of the round (so a run makes at least one round). The count and
+// the moves go through the model's engine, which checks the voters once, as the run starts: nothing
+// can change them before it ends.
 #include "SimulationRun.h"
 
 #include "VoteCount.h"
@@ -42,10 +44,11 @@ void TSimulationRun::ReportEnd() { Display.AddLogLine("Normal End of Job"); }
 bool TSimulationRun::Run() {
   if (!SetRounds()) return false;
   ResetRun();
+  const TEngine::TRunHold Hold(Model.Engine, Model.State);
   do {
     NextRound();
-    CountVotes(Model.State, Display);
-    MoveParties(Model.State, Display, Order);
+    CountVotes(Model, Display);
+    MoveParties(Model, Display, Order);
     if (RoundNo >= 2) Display.PaintChartColumn(RoundNo);
     CheckEnd();
   } while (!Finished);

@@ -1,9 +1,16 @@
-// The working tables of the count are kept to one voter's row at a time: only the totals leave the
-// count, and each voter's UtilitySum is complete before any of its shares is formed.
+// The working tables of the count are kept to one voter's row at a time, and with an engine the
+// squared utilities come from its per-cell columns: only the totals leave the count, and each
+// voter's UtilitySum is complete before any of its shares is formed. The totals are a pure function
+// of the voters, the parties' cells and their popularities, so an engine remembers them under that
+// key; under "Constant" the same positions come back often.
 #include "VoteCount.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+
+#include "VoterColumns.h"
 
 namespace quorvane {
 
@@ -20,32 +27,57 @@ std::string VoteLine(int Id, double Total, const std::string& DecimalSeparator) 
   return Line;
 }
 
-void CountVotes(TModelState& State, TRunDisplay& Display) {
-  const int PartyCount = State.PartyCount;
-  if (PartyCount == 0) return;
+namespace {
 
-  std::array<double, MaxParties + 1> VoteTotal{};
-  std::array<double, MaxParties + 1> Utility{};
-  for (int32_t j = 1; j <= State.VoterCount; ++j) {
-    const TVoter& Voter = State.Voters[j];
-    for (int i = 1; i <= PartyCount; ++i) {
-      const TParty& Party = State.Parties[State.Parties[i].Id];
-      const int32_t dx = Voter.X - PixelOfCell(Party.X);
-      const int32_t dy = Voter.Y - PixelOfCell(Party.Y);
-      double d2 = 0.0;
-      d2 += dx * dx;
-      d2 += dy * dy;
-      Utility[i] = 1.0 / (1.0 + d2);
-    }
-    double UtilitySum = 0.0;
-    for (int i = 1; i <= PartyCount; ++i)
-      UtilitySum += (Utility[i] * Utility[i]) * State.Parties[i].Popularity;
-    double Turnout = UtilitySum + 0.5;
-    if (Turnout > 1.0) Turnout = 1.0;
-    for (int i = 1; i <= PartyCount; ++i)
-      VoteTotal[i] += (Utility[i] * Utility[i]) * (Turnout * State.Parties[i].Popularity) / UtilitySum;
+using TVoteTotals = std::array<double, MaxParties + 1>;
+
+void CountTotals(const TModelState& State, TEngine* Engine, int PartyCount, TVoteTotals& VoteTotal) {
+  const TSimdPath Path = Engine ? Engine->Settings.Path : DefaultSimdPath();
+  TUtilityCache* Cache = Engine && Engine->Settings.CacheUtilities ? &Engine->Utilities : nullptr;
+  TCellRef Cells[MaxColumns];
+  std::array<double, MaxParties> Popularity{};
+  for (int i = 1; i <= PartyCount; ++i) {
+    const TParty& Party = State.Parties[State.Parties[i].Id];
+    Cells[i - 1] = TCellRef{Party.X, Party.Y};
+    Popularity[i - 1] = State.Parties[i].Popularity;
   }
+  ForEachVoterStretch(State, Path, Cache, Cells, PartyCount, [&](const double* const* Columns, int Length) {
+    AccumulateCountShares(Path, Columns, Popularity.data(), PartyCount, Length, &VoteTotal[1]);
+  });
+}
 
+// The key of a count; false when a cell does not fit it, and the count is then simply made.
+bool CountKeyOf(const TModelState& State, int PartyCount, TCountKey& Key) {
+  Key.Cells[0] = static_cast<uint8_t>(PartyCount);
+  for (int i = 1; i <= PartyCount; ++i) {
+    const TParty& Party = State.Parties[State.Parties[i].Id];
+    if (Party.X < 0 || Party.X > 255 || Party.Y < 0 || Party.Y > 255) return false;
+    Key.Cells[2 * i] = static_cast<uint8_t>(Party.X);
+    Key.Cells[2 * i + 1] = static_cast<uint8_t>(Party.Y);
+    Key.Popularity[i - 1] = std::bit_cast<uint64_t>(State.Parties[i].Popularity);
+  }
+  return true;
+}
+
+void CountTotalsRemembered(const TModelState& State, TEngine& Engine, int PartyCount, TVoteTotals& VoteTotal) {
+  TCountKey Key;
+  const bool Remember = Engine.Settings.RememberResults && CountKeyOf(State, PartyCount, Key);
+  if (const TCountTotals* Known = Remember ? Engine.Counts.Find(Key) : nullptr) {
+    std::copy_n(Known->begin(), PartyCount, &VoteTotal[1]);
+    ++Engine.Stats.CountsRemembered;
+    return;
+  }
+  CountTotals(State, &Engine, PartyCount, VoteTotal);
+  ++Engine.Stats.CountsCounted;
+  if (Remember) {
+    TCountTotals Totals{};
+    std::copy_n(&VoteTotal[1], PartyCount, Totals.begin());
+    Engine.Counts.Store(Key, Totals);
+  }
+}
+
+// Step 3 of the count: the new Votes, the popularity rule and the log lines.
+void StoreTotals(TModelState& State, TRunDisplay& Display, int PartyCount, const TVoteTotals& VoteTotal) {
   const int Rule = Display.PopularityRule();
   const std::string Separator = Display.DecimalSeparator();
   for (int i = 1; i <= PartyCount; ++i) {
@@ -55,6 +87,25 @@ void CountVotes(TModelState& State, TRunDisplay& Display) {
     if (Rule == 1) Party.Popularity = (Party.Votes - 2000) * 0.0005 + 1;
     Display.AddLogLine(VoteLine(Party.Id, VoteTotal[i], Separator));
   }
+}
+
+}  // namespace
+
+void CountVotes(TModelState& State, TRunDisplay& Display) {
+  const int PartyCount = std::min<int>(State.PartyCount, MaxParties);
+  if (PartyCount == 0) return;
+  TVoteTotals VoteTotal{};
+  CountTotals(State, nullptr, PartyCount, VoteTotal);
+  StoreTotals(State, Display, PartyCount, VoteTotal);
+}
+
+void CountVotes(TModel& Model, TRunDisplay& Display) {
+  const int PartyCount = std::min<int>(Model.State.PartyCount, MaxParties);
+  if (PartyCount == 0) return;
+  Model.Engine.Adopt(Model.State);
+  TVoteTotals VoteTotal{};
+  CountTotalsRemembered(Model.State, Model.Engine, PartyCount, VoteTotal);
+  StoreTotals(Model.State, Display, PartyCount, VoteTotal);
 }
 
 }  // namespace quorvane

@@ -1,0 +1,137 @@
+// A child of its own per case, so that neither the benchmark library nor an earlier case counts in
+// the figure. The cases cover the settings that can change the memory a run needs: the population,
+// the popularity rule, the instruction set, the cache and the memory of results switched off, and
+// many runs on many populations in one process, which fills the cache up to its fixed pool.
+#include "PeakMemory.h"
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogDisplay.h"
+#include "StandardWorkload.h"
+#include "model/PopulationSetup.h"
+#include "model/SimulationRun.h"
+
+extern char** environ;
+
+namespace quorvane::bench {
+
+namespace {
+
+struct TMemoryCase {
+  std::string Name;
+  int Distribution;
+  int PartiesIndex;
+  int Rule;
+  TEngineSettings Settings;
+  int Runs;  // runs, each on a population of its own (seeds 1, 2, ...); 0: make the model only
+};
+
+std::vector<TMemoryCase> MemoryCases() {
+  const TEngineSettings Default;
+  return {
+      {"model_only", 0, 3, 0, Default, 0},
+      {"unimodal/constant", 0, 3, 0, Default, 1},
+      {"bimodal/constant", 1, 3, 0, Default, 1},
+      {"flat/constant", 2, 3, 0, Default, 1},
+      {"unimodal/votes-dependent", 0, 3, 1, Default, 1},
+      {"unimodal/2-parties", 0, 0, 0, Default, 1},
+      {"unimodal/scalar", 0, 3, 0, TEngineSettings{TSimdPath::Scalar, true, true}, 1},
+      {"unimodal/no-cache/no-memo", 0, 3, 0, TEngineSettings{Default.Path, false, false}, 1},
+      {"flat/30-populations", 2, 3, 0, Default, 30},
+      {"bimodal/30-populations/votes-dependent", 1, 3, 1, Default, 30},
+  };
+}
+
+void PeakMemory(benchmark::State& State, const TMemoryCase& Case) {
+  for (auto _ : State) {
+    const std::vector<std::string> Arguments = {
+        "quorvane_bench",
+        std::string(PeakMemoryChildFlag),
+        std::to_string(Case.Distribution),
+        std::to_string(Case.PartiesIndex),
+        std::to_string(Case.Rule),
+        std::to_string(static_cast<int>(Case.Settings.Path)),
+        std::to_string(Case.Settings.CacheUtilities ? 1 : 0),
+        std::to_string(Case.Settings.RememberResults ? 1 : 0),
+        std::to_string(Case.Runs),
+    };
+    std::vector<char*> Argv;
+    for (const std::string& Argument : Arguments) Argv.push_back(const_cast<char*>(Argument.c_str()));
+    Argv.push_back(nullptr);
+    int Pipe[2];
+    if (pipe(Pipe) != 0) {
+      State.SkipWithError("cannot make a pipe");
+      return;
+    }
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+    pid_t Child = 0;
+    const int Spawned = posix_spawn(&Child, "/proc/self/exe", &Actions, nullptr, Argv.data(), environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    close(Pipe[1]);
+    std::string Output;
+    char Buffer[256];
+    for (ssize_t Read; (Read = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Output.append(Buffer, Read);
+    close(Pipe[0]);
+    int Status = 0;
+    if (Spawned != 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+      State.SkipWithError("the child process failed");
+      return;
+    }
+    const long PeakKiB = std::atol(Output.c_str());
+    if (PeakKiB <= 0) {
+      State.SkipWithError("the child process reported no peak");
+      return;
+    }
+    State.counters["peak_MB"] = static_cast<double>(PeakKiB) * 1024.0 / 1e6;
+  }
+}
+
+}  // namespace
+
+int RunPeakMemoryChild(int argc, char** argv) {
+  if (argc != 9) return 2;
+  const int Distribution = std::atoi(argv[2]);
+  const int PartiesIndex = std::atoi(argv[3]);
+  const int Rule = std::atoi(argv[4]);
+  auto Model = std::make_unique<TModel>();
+  Model->Engine.Settings.Path = static_cast<TSimdPath>(std::atoi(argv[5]));
+  Model->Engine.Settings.CacheUtilities = std::atoi(argv[6]) != 0;
+  Model->Engine.Settings.RememberResults = std::atoi(argv[7]) != 0;
+  if (!SimdPathSupported(Model->Engine.Settings.Path)) return 3;
+  const int Runs = std::atoi(argv[8]);
+  for (int Run = 1; Run <= Runs; ++Run) {
+    StartupValues(Model->State, Model->Random, Distribution, PartiesIndex, static_cast<uint32_t>(Run));
+    TLogDisplay Display(WorkloadRoundsIndex, Rule);
+    if (!RunSimulation(*Model, Display)) return 4;
+  }
+  // The peak resident set of this process since its exec, in KiB.
+  std::ifstream Status("/proc/self/status");
+  for (std::string Line; std::getline(Status, Line);)
+    if (Line.rfind("VmHWM:", 0) == 0) {
+      std::printf("%ld\n", std::atol(Line.c_str() + 6));
+      return 0;
+    }
+  return 5;
+}
+
+void RegisterPeakMemoryBenchmarks() {
+  for (const TMemoryCase& Case : MemoryCases())
+    benchmark::RegisterBenchmark(("PeakMemory/" + Case.Name).c_str(), PeakMemory, Case)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace quorvane::bench

@@ -1,0 +1,104 @@
+// The standard workload through the plain transcription and through the engine, side by side in
+// one loop (each case first through one, then through the other), so that a machine busy with other
+// work slows both alike. Every engine run is checked against the plain run of the same case: the
+// benchmark fails rather than report the speed of a wrong result. The variants then measure the
+// engine alone on each instruction set, with its cache and its memory of results switched on and
+// off, against the results of the default engine.
+#include "WorkloadBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "StandardWorkload.h"
+#include "model/SimdPath.h"
+
+namespace quorvane::bench {
+
+namespace {
+
+void StandardWorkloadSideBySide(benchmark::State& State) {
+  auto Engine = std::make_unique<TModel>();
+  auto Plain = std::make_unique<TModel>();
+  for (auto _ : State) {
+    std::vector<double> EngineSeconds;
+    std::vector<double> PlainSeconds;
+    double WorstRatio = 0.0;
+    for (const TWorkloadCase& Case : StandardWorkload()) {
+      const TRunOutcome PlainRun = RunThroughPlain(*Plain, Case);
+      const TRunOutcome EngineRun = RunThroughEngine(*Engine, Case);
+      if (EngineRun.Log != PlainRun.Log || EngineRun.Parties != PlainRun.Parties) {
+        State.SkipWithError(("engine and plain transcription differ on " + CaseName(Case)).c_str());
+        return;
+      }
+      PlainSeconds.push_back(PlainRun.Seconds);
+      EngineSeconds.push_back(EngineRun.Seconds);
+      const double Ratio = PlainRun.Seconds / EngineRun.Seconds;
+      WorstRatio = WorstRatio == 0.0 ? Ratio : std::min(WorstRatio, Ratio);
+    }
+    const double PlainMedian = Median(PlainSeconds);
+    const double EngineMedian = Median(EngineSeconds);
+    double PlainTotal = 0.0;
+    double EngineTotal = 0.0;
+    for (const double Seconds : PlainSeconds) PlainTotal += Seconds;
+    for (const double Seconds : EngineSeconds) EngineTotal += Seconds;
+    State.SetIterationTime(EngineMedian);
+    State.counters["plain_ms"] = PlainMedian * 1e3;
+    State.counters["engine_ms"] = EngineMedian * 1e3;
+    State.counters["ratio"] = PlainMedian / EngineMedian;
+    State.counters["ratio_total"] = PlainTotal / EngineTotal;
+    State.counters["ratio_worst"] = WorstRatio;
+  }
+  State.SetLabel("18 runs; time = engine median per run; plain_ms/engine_ms = medians per run");
+}
+
+void EngineVariant(benchmark::State& State, TEngineSettings Settings) {
+  // The default engine gives the reference results, which the side-by-side benchmark and the tests
+  // tie to the plain transcription.
+  auto Reference = std::make_unique<TModel>();
+  std::vector<TRunOutcome> Expected;
+  for (const TWorkloadCase& Case : StandardWorkload()) Expected.push_back(RunThroughEngine(*Reference, Case));
+
+  auto Model = std::make_unique<TModel>();
+  Model->Engine.Settings = Settings;
+  for (auto _ : State) {
+    std::vector<double> Seconds;
+    const std::vector<TWorkloadCase> Cases = StandardWorkload();
+    for (std::size_t c = 0; c < Cases.size(); ++c) {
+      const TRunOutcome Run = RunThroughEngine(*Model, Cases[c]);
+      if (Run.Log != Expected[c].Log || Run.Parties != Expected[c].Parties) {
+        State.SkipWithError(("results differ from the default engine on " + CaseName(Cases[c])).c_str());
+        return;
+      }
+      Seconds.push_back(Run.Seconds);
+    }
+    State.SetIterationTime(Median(Seconds));
+  }
+  const TEngineStats& Stats = Model->Engine.Stats;
+  const double Turns = static_cast<double>(Stats.TurnsCounted + Stats.TurnsRemembered);
+  State.counters["turns_counted_%"] = Turns > 0 ? 100.0 * static_cast<double>(Stats.TurnsCounted) / Turns : 0.0;
+  State.SetLabel("time = median per run of the 18");
+}
+
+}  // namespace
+
+void RegisterWorkloadBenchmarks() {
+  benchmark::RegisterBenchmark("StandardWorkload/plain_vs_engine", StandardWorkloadSideBySide)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  for (const TSimdPath Path : SupportedSimdPaths())
+    for (const bool Cache : {true, false})
+      for (const bool Remember : {true, false}) {
+        const std::string Name = std::string("EngineVariant/") + SimdPathName(Path) + (Cache ? "/cache" : "/no-cache") +
+                                 (Remember ? "/memo" : "/no-memo");
+        benchmark::RegisterBenchmark(Name.c_str(), EngineVariant, TEngineSettings{Path, Cache, Remember})
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+      }
+}
+
+}  // namespace quorvane::bench

@@ -1,0 +1,20 @@
+// quorvane_bench: Google Benchmark's own main, except that the same program also serves as the
+// child process of the peak memory measurement.
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+
+#include "PeakMemory.h"
+#include "WorkloadBench.h"
+
+int main(int argc, char** argv) {
+  using namespace quorvane::bench;
+  if (argc >= 2 && std::string_view(argv[1]) == PeakMemoryChildFlag) return RunPeakMemoryChild(argc, argv);
+  RegisterWorkloadBenchmarks();
+  RegisterPeakMemoryBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

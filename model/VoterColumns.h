@@ -1,0 +1,62 @@
+// Hands a count the squared utilities of the voters for a list of cells, as columns, stretch by
+// stretch in voter order. With a cache the columns come straight from it, all voters in one stretch;
+// without one they are worked out into a small scratch table, 256 voters at a time, so a count made
+// without an engine needs no memory beyond its own stack frame.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ModelState.h"
+#include "ShareKernels.h"
+#include "SimdPath.h"
+#include "UtilityCache.h"
+
+namespace quorvane {
+
+struct TCellRef {
+  int32_t Column = 0;
+  int32_t Row = 0;
+};
+
+// The most columns one count asks for: the parties other than the mover and the mover's trial cells.
+inline constexpr int MaxColumns = MaxParties + MaxTrials;
+
+// Voters in play, kept within the size of Voters.
+inline int32_t VotersInPlay(const TModelState& State) { return std::clamp<int32_t>(State.VoterCount, 0, MaxVoters); }
+
+// Calls Use(Columns, Length) for consecutive stretches of voters, Columns[c] holding the squared
+// utilities of that stretch's voters for Cells[c]. Cache, if given, must have adopted State's voters.
+template <class TUse>
+void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, const TCellRef* Cells,
+                         int CellCount, TUse&& Use) {
+  const int32_t Count = VotersInPlay(State);
+  if (Count == 0) return;
+  const double* Columns[MaxColumns] = {};
+  bool Keep = Cache != nullptr;
+  for (int c = 0; c < CellCount; ++c) Keep = Keep && TUtilityCache::Keepable(Cells[c].Column, Cells[c].Row);
+  if (Keep) {
+    for (int c = 0; c < CellCount; ++c) Columns[c] = Cache->Column(Path, Cells[c].Column, Cells[c].Row);
+    Use(Columns, Count);
+    return;
+  }
+  constexpr int Stretch = 256;
+  static_assert(Stretch % KernelLanes == 0);
+  alignas(64) double Scratch[MaxColumns][Stretch];
+  alignas(64) double X[Stretch];
+  alignas(64) double Y[Stretch];
+  for (int32_t First = 0; First < Count; First += Stretch) {
+    const int Length = std::min<int32_t>(Stretch, Count - First);
+    for (int j = 0; j < Stretch; ++j) {
+      X[j] = j < Length ? State.Voters[First + j + 1].X : 0;
+      Y[j] = j < Length ? State.Voters[First + j + 1].Y : 0;
+    }
+    for (int c = 0; c < CellCount; ++c) {
+      FillSquaredUtilities(Path, X, Y, Length, Cells[c].Column, Cells[c].Row, Scratch[c]);
+      Columns[c] = Scratch[c];
+    }
+    Use(Columns, Length);
+  }
+}
+
+}  // namespace quorvane
