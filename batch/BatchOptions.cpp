@@ -58,6 +58,12 @@ CLI::Validator SeedValidator() {
       "", "seed");
 }
 
+// A file name for a picture: any text but the empty one.
+CLI::Validator FileNameValidator() {
+  return CLI::Validator(
+      [](std::string& Text) -> std::string { return Text.empty() ? "the file name is empty" : ""; }, "", "file");
+}
+
 }  // namespace
 
 TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
@@ -88,6 +94,14 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       ->type_name("1..1000000")
       ->default_str("1");
 
+  App.add_option("--map-png", Options.MapPng, "After the last run, write the map box as a PNG file")
+      ->check(FileNameValidator())
+      ->type_name("FILE");
+  App.add_option("--chart-png", Options.ChartPng,
+                 "After the last run, write the \"Change of Votes\" box as a PNG file")
+      ->check(FileNameValidator())
+      ->type_name("FILE");
+
   std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
   try {
     App.parse(Reversed);
@@ -98,7 +112,8 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   } catch (const CLI::ExtrasError& Error) {
     Result.Kind = TParseResult::TKind::Error;
     Result.Message = "quorvane-batch: " + FirstLine(Error.what()) +
-                     "; accepted flags: --seed, --distribution, --parties, --rounds, --popularity, --runs, --help";
+                     "; accepted flags: --seed, --distribution, --parties, --rounds, --popularity, --runs, "
+                     "--map-png, --chart-png, --help";
     return Result;
   } catch (const CLI::ParseError& Error) {
     Result.Kind = TParseResult::TKind::Error;

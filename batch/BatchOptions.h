@@ -17,6 +17,8 @@ struct TBatchOptions {
   int RoundsIndex = 1;           // 50 rounds
   int PopularityRule = 0;        // "Constant"
   int Runs = 1;
+  std::string MapPng;    // empty: no picture of the map
+  std::string ChartPng;  // empty: no picture of the "Change of Votes" chart
 };
 
 struct TParseResult {
