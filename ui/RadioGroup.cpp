@@ -1,10 +1,12 @@
 // The items are placed by hand rather than by a QLayout: the group's size is fixed by the window's
 // layout, and the items share the area below the caption in equal cells, as many rows as the
-// fullest column needs.
+// fullest column needs. Those cells are as small as the layout was drawn for (13 pixels a row in
+// "Dstribution"), so the items draw their indicator one pixel smaller than a row.
 #include "RadioGroup.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QRadioButton>
 
 namespace quorvane {
@@ -14,6 +16,16 @@ namespace {
 constexpr int LeftMargin = 8;
 constexpr int RightMargin = 2;
 constexpr int BottomMargin = 4;
+constexpr int IndicatorSize = 12;
+
+// The application's style with the radio indicator of the size the rows leave room for.
+class TItemStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
+    if (Metric == PM_ExclusiveIndicatorWidth || Metric == PM_ExclusiveIndicatorHeight) return IndicatorSize;
+    return QProxyStyle::pixelMetric(Metric, Option, Widget);
+  }
+};
 
 }  // namespace
 
@@ -27,6 +39,10 @@ TRadioGroup::TRadioGroup(QWidget* Parent, const QString& Caption, const QStringL
     Buttons.addButton(Button, i);
     Items.append(Button);
   }
+  // Made after the items, so that it is destroyed after them too.
+  auto* ItemStyle = new TItemStyle;
+  ItemStyle->setParent(this);
+  for (QRadioButton* Button : Items) Button->setStyle(ItemStyle);
   if (ItemIndex >= 0 && ItemIndex < Items.size()) Items.at(ItemIndex)->setChecked(true);
   UpdateTabStops();
   connect(&Buttons, &QButtonGroup::idToggled, this, [this](int Id, bool Checked) {
@@ -50,7 +66,7 @@ void TRadioGroup::changeEvent(QEvent* Event) {
 void TRadioGroup::ArrangeItems() {
   if (Items.isEmpty()) return;
   const int Rows = (Count() + ColumnCount - 1) / ColumnCount;
-  const int Top = QFontMetrics(font()).height() + 1;
+  const int Top = QFontMetrics(font()).height();
   const int Area = height() - Top - BottomMargin;
   const int ItemHeight = Area / Rows;
   const int FirstTop = Top + (Area % Rows) / 2;

@@ -74,6 +74,22 @@ TEST_F(WindowKeyboard, EnterRightAfterStartUpStartsARun) {
   EXPECT_EQ(LogLines().last(), QStringLiteral("Normal End of Job"));
 }
 
+TEST_F(WindowKeyboard, TheButtonThatEnterWouldPressIsDrawnAsTheDefault) {
+  struct TCase {
+    QWidget* Focused;
+    QPushButton* Marked;
+  };
+  for (const TCase& Case : std::vector<TCase>{{Form().BitBtn1, Form().BitBtn1},
+                                              {Form().Edit1, Form().BitBtn2},
+                                              {Form().Button1, Form().Button1},
+                                              {Form().Memo1, Form().BitBtn2},
+                                              {Selected(Form().RadioGroup3), Form().BitBtn2}}) {
+    Focus(Case.Focused);
+    for (QPushButton* Button : {Form().BitBtn1, Form().BitBtn2, Form().Button1})
+      EXPECT_EQ(Button->isDefault(), Button == Case.Marked) << Button->text().toStdString();
+  }
+}
+
 TEST_F(WindowKeyboard, SpacePressesTheFocusedButton) {
   Focus(Form().Button1);
   QTest::keyClick(Form().Button1, Qt::Key_Space);
