@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(ChartFrames, FramePicture,
                                            TFrameCase{"InfoFrame", InfoFrame, 80}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(FramePicture, ALargerWindowGivesTheSamePixelsAndAFrameWipesTheChart) {
+TEST(FrameRepaint, ALargerWindowGivesTheSamePixelsAndAFrameWipesTheChart) {
   QImage Stored = FilledBox(300, 200);
   TQtCanvas StoredCanvas(Stored);
   ProcessFrame(StoredCanvas, LayoutFormWidth, LayoutFormHeight);
