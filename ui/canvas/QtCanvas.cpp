@@ -1,7 +1,8 @@
 // Rectangles are filled pixel-exactly with fillRect; ellipses, polygons and lines go through
 // QPainter's aliased one-pixel pen, which covers the pixels to the right of and below each
 // mathematical point. An ellipse is therefore given a rectangle one pixel smaller than its bounds,
-// and a line uses the flat cap, which leaves out its end point. Text gets its background filled
+// and a line's end pixel is put back as it was (Qt's flat cap drops the pixel at the right or lower
+// end whichever way the line runs, so it cannot serve). Text gets its background filled
 // over the whole text cell (advance width by ascent plus descent) before the glyphs are drawn
 // without antialiasing.
 #include "QtCanvas.h"
@@ -36,11 +37,12 @@ void SubstituteFonts() {
 
 QColor QColorOf(TColor Color) { return QColor::fromRgb(RgbOf(Color)); }
 
-QPen OnePixelPen(TColor Color, Qt::PenCapStyle Cap) {
+// Covers every pixel its path passes through, both ends included.
+QPen OnePixelPen(TColor Color) {
   QPen Pen(QColorOf(Color));
   Pen.setWidth(1);
   Pen.setCosmetic(true);
-  Pen.setCapStyle(Cap);
+  Pen.setCapStyle(Qt::SquareCap);
   return Pen;
 }
 
@@ -70,7 +72,7 @@ void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   if (X2 <= X1 || Y2 <= Y1) return;
   QPainter Painter(&Image);
   Prepare(Painter);
-  Painter.setPen(OnePixelPen(PenColor, Qt::SquareCap));
+  Painter.setPen(OnePixelPen(PenColor));
   Painter.setBrush(QColorOf(BrushColor));
   Painter.drawEllipse(QRect(QPoint(X1, Y1), QPoint(X2 - 2, Y2 - 2)));
 }
@@ -81,18 +83,22 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
   for (const TPoint& Point : Points) Shape << QPoint(Point.X, Point.Y);
   QPainter Painter(&Image);
   Prepare(Painter);
-  Painter.setPen(OnePixelPen(PenColor, Qt::SquareCap));
+  Painter.setPen(OnePixelPen(PenColor));
   Painter.setBrush(QColorOf(BrushColor));
   Painter.drawPolygon(Shape);
 }
 
 void TQtCanvas::LineTo(int X, int Y) {
+  // QPainter's one-pixel line covers both of its ends; the end pixel gets back what was there.
+  const bool EndInside = Image.rect().contains(X, Y);
+  const QRgb End = EndInside ? Image.pixel(X, Y) : 0;
   {
     QPainter Painter(&Image);
     Prepare(Painter);
-    Painter.setPen(OnePixelPen(PenColor, Qt::FlatCap));
+    Painter.setPen(OnePixelPen(PenColor));
     Painter.drawLine(QPoint(PenPos.X, PenPos.Y), QPoint(X, Y));
   }
+  if (EndInside) Image.setPixel(X, Y, End);
   PenPos = {X, Y};
 }
 
@@ -112,7 +118,7 @@ void TQtCanvas::TextOut(int X, int Y, const std::string& Text) {
   Prepare(Painter);
   Painter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(Line), Metrics.height()), QColorOf(BrushColor));
   Painter.setFont(Font);
-  Painter.setPen(OnePixelPen(FontColor, Qt::FlatCap));
+  Painter.setPen(OnePixelPen(FontColor));
   Painter.drawText(QPoint(X, Y + Metrics.ascent()), Line);
 }
 
