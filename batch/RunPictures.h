@@ -1,0 +1,28 @@
+// The pictures of a run as the window would show them: the map box and the "Change of Votes" box,
+// painted along with the run and saved as PNG files. The runner works through this interface so
+// that its sweep logic does not depend on how the pictures are drawn.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/Model.h"
+#include "model/RunDisplay.h"
+
+namespace quorvane {
+
+class TRunPictures {
+ public:
+  virtual ~TRunPictures() = default;
+  // The reset's full paint of the boxes, right after a population set-up.
+  virtual void Reset() = 0;
+  // Takes the run's moves and chart columns.
+  virtual TRunDisplay& Painter() = 0;
+  // Writes either picture whose path is not empty; false, with a one-line Error, on failure.
+  virtual bool Save(const std::string& MapPath, const std::string& ChartPath, std::string& Error) = 0;
+};
+
+using TPicturesFactory = std::function<std::unique_ptr<TRunPictures>(const TModel& Model)>;
+
+}  // namespace quorvane

@@ -1,0 +1,2 @@
+#include "RunPicturesFactory.h"
+namespace quorvane { TPicturesFactory MakeRunPicturesFactory(int&, char**) { return {}; } }
