@@ -89,6 +89,12 @@ std::optional<TShard> ParseShard(const std::string& Text) {
   return TShard{*K, *N};
 }
 
+// A path flag needs a name.
+CLI::Validator NonEmpty() {
+  return CLI::Validator([](std::string& Text) -> std::string { return Text.empty() ? "a name is needed" : ""; }, "",
+                        "name");
+}
+
 }  // namespace
 
 TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
@@ -120,12 +126,17 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       ->type_name("1..1000000")
       ->default_str("1");
 
-  App.add_option("--csv", Options.CsvPath, "Write one row per run, round and party to FILE")->type_name("FILE");
-  App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE")->type_name("FILE");
+  App.add_option("--csv", Options.CsvPath, "Write one row per run, round and party to FILE")->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE")->check(NonEmpty())
+      ->type_name("FILE");
   App.add_option("--png-dir", Options.PngDir, "Write each run's map and chart to DIR as run-<n>-map.png, run-<n>-chart.png")
+      ->check(NonEmpty())
       ->type_name("DIR");
-  App.add_option("--map-png", Options.MapPng, "Write the map after the last run to FILE")->type_name("FILE");
+  App.add_option("--map-png", Options.MapPng, "Write the map after the last run to FILE")->check(NonEmpty())
+      ->type_name("FILE");
   App.add_option("--chart-png", Options.ChartPng, "Write the \"Change of Votes\" box after the last run to FILE")
+      ->check(NonEmpty())
       ->type_name("FILE");
 
   const int Cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));

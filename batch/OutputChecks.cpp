@@ -57,7 +57,9 @@ std::string CheckOutputs(const TBatchOptions& Options, const TSweep::TRange& Ran
                                                               {"--summary", &Options.SummaryPath},
                                                               {"--map-png", &Options.MapPng},
                                                               {"--chart-png", &Options.ChartPng}};
-  for (const auto& [Flag, Path] : Files)
+  // The pictures of the last run keep their older rule: they replace an existing file, and a
+  // file that cannot be written is reported after the runs, with status 1.
+  for (const auto& [Flag, Path] : {Files[0], Files[1]})
     if (std::string Error = CheckFile(Flag, *Path, Options.Force); !Error.empty()) return Error;
   for (std::size_t a = 0; a < std::size(Files); ++a)
     for (std::size_t b = a + 1; b < std::size(Files); ++b)

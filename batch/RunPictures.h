@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/Model.h"
 #include "model/RunDisplay.h"
@@ -19,8 +20,8 @@ class TRunPictures {
   virtual void Reset() = 0;
   // Takes the run's moves and chart columns.
   virtual TRunDisplay& Painter() = 0;
-  // Writes either picture whose path is not empty; false, with a one-line Error, on failure.
-  virtual bool Save(const std::string& MapPath, const std::string& ChartPath, std::string& Error) = 0;
+  // Writes each picture whose path is not empty; one error line per picture not written.
+  virtual std::vector<std::string> Save(const std::string& MapPath, const std::string& ChartPath) = 0;
 };
 
 using TPicturesFactory = std::function<std::unique_ptr<TRunPictures>(const TModel& Model)>;

@@ -36,9 +36,12 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TSweepItem& Item, TModel& Mode
     if (!Pictures) continue;
     if (!Plan.PngDir.empty()) {
       const std::string Stem = Plan.PngDir + "/run-" + std::to_string(RunNumber);
-      if (!Pictures->Save(Stem + "-map.png", Stem + "-chart.png", Output.Error)) break;
+      if (const auto Errors = Pictures->Save(Stem + "-map.png", Stem + "-chart.png"); !Errors.empty()) {
+        Output.Error = Errors.front();
+        break;
+      }
     }
-    if (LastItem && k == Plan.Runs && !Pictures->Save(Plan.LastMapPath, Plan.LastChartPath, Output.Error)) break;
+    if (LastItem && k == Plan.Runs) Output.PictureErrors = Pictures->Save(Plan.LastMapPath, Plan.LastChartPath);
   }
   Output.Log = std::move(Recorder.Log);
   Output.Csv = std::move(Recorder.Csv);

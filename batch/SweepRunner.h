@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "RunPictures.h"
 #include "RunRecorder.h"
@@ -16,7 +17,8 @@ namespace quorvane {
 
 struct TItemOutput {
   std::string Log, Csv, Summary;
-  std::string Error;  // set when the item's pictures could not be written
+  std::string Error;                       // a per-run picture not written: the sweep stops
+  std::vector<std::string> PictureErrors;  // the last run's --map-png / --chart-png not written
 };
 
 struct TSweepPlan {

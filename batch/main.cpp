@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   TProgressBar Progress(stderr, (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs),
                         Options.Quiet);
   uint64_t RunsDone = 0;
+  bool PicturesWritten = true;
   const TSweepEnd End = RunSweep(
       Plan,
       [&](const TItemOutput& Output, std::string& SinkError) {
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
         if ((Csv.IsOpen() && !Csv.Write(Output.Csv)) || (Summary.IsOpen() && !Summary.Write(Output.Summary))) {
           SinkError = "cannot write the output files (is the disk full?)";
           return false;
+        }
+        for (const std::string& PictureError : Output.PictureErrors) {
+          Progress.Finish();
+          Fail(1, PictureError);
+          PicturesWritten = false;
         }
         RunsDone += static_cast<uint64_t>(Options.Runs);
         Progress.Update(RunsDone);
@@ -104,5 +110,5 @@ int main(int argc, char** argv) {
   }
   if (End == TSweepEnd::Failed) return Fail(1, Error);
   if ((Csv.IsOpen() && !Csv.Commit(Error)) || (Summary.IsOpen() && !Summary.Commit(Error))) return Fail(1, Error);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return std::fflush(stdout) == 0 && PicturesWritten ? 0 : 1;
 }

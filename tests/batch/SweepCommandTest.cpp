@@ -195,3 +195,31 @@ TEST(SweepCommand, AnInterruptedSweepLeavesNoOutputFile) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+TEST(SweepCommand, EachRunsPicturesGoToTheFolderWhateverTheThreads) {
+  TScratchFolder Folder("pictures");
+  const std::string Pictures = "--seeds 2,3 --parties 2,5 --rounds 20 --runs 2 --quiet --png-dir ";
+  ASSERT_EQ(RunBatch(Folder.Path, Pictures + "one --threads 1").Status, 0);
+  ASSERT_EQ(RunBatch(Folder.Path, Pictures + "two --threads 2").Status, 0);
+  for (int Run = 1; Run <= 8; ++Run)
+    for (const char* Kind : {"-map.png", "-chart.png"}) {
+      const std::string Name = "run-" + std::to_string(Run) + Kind;
+      ASSERT_TRUE(std::filesystem::exists(Folder / "one" / Name)) << Name;
+      EXPECT_EQ(testing::ReadAll(Folder / "one" / Name), testing::ReadAll(Folder / "two" / Name)) << Name;
+    }
+  EXPECT_EQ(FilesIn(Folder / "one").size(), 16u);
+  // Run 8 is the second run on seed 3 with five parties: the same pictures as the single runner's.
+  ASSERT_EQ(RunBatch(Folder.Path, "--seed 3 --parties 5 --rounds 20 --runs 2 --map-png m.png --chart-png c.png").Status, 0);
+  EXPECT_EQ(testing::ReadAll(Folder / "m.png"), testing::ReadAll(Folder / "one" / "run-8-map.png"));
+  EXPECT_EQ(testing::ReadAll(Folder / "c.png"), testing::ReadAll(Folder / "one" / "run-8-chart.png"));
+  // Without --force the pictures already there are kept.
+  const TOutcome Again = RunBatch(Folder.Path, Pictures + "one");
+  EXPECT_EQ(Again.Status, 2);
+  EXPECT_NE(Again.Err.find("--png-dir: 'one/run-1-map.png' exists"), std::string::npos) << Again.Err;
+}
+
+}  // namespace
+}  // namespace quorvane
