@@ -19,12 +19,14 @@ struct TVoter {
   int32_t Id = 0;
   int32_t X = 0;  // pixel column of the plane, never clamped
   int32_t Y = 0;  // pixel row of the plane, never clamped
+  friend bool operator==(const TVoter&, const TVoter&) = default;
 };
 
 struct TCell {
   int32_t Count = 0;  // voters counted into this cell
   uint8_t Level = 0;  // density level 0 .. 5
   int32_t Party = 0;  // Id of the party that last entered the cell, 0 for none
+  friend bool operator==(const TCell&, const TCell&) = default;
 };
 
 struct TParty {
@@ -34,6 +36,7 @@ struct TParty {
   double Popularity = 0.0;
   double Votes = 0.0;
   double LastVotes = 0.0;
+  friend bool operator==(const TParty&, const TParty&) = default;
 };
 
 // A toolkit colour value: $00BBGGRR for an RGB colour, $FF0000nn for system colour nn.
@@ -74,6 +77,7 @@ struct TModelState {
   int32_t VoterCount = 0;
   uint8_t PartyCount = 0;
   std::array<uint8_t, MaxParties + 1> PartyActive{};
+  friend bool operator==(const TModelState&, const TModelState&) = default;
 };
 
 // The cell column (or row) of a pixel coordinate: coordinate div 8 + 1, truncating toward zero.

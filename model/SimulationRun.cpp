@@ -45,7 +45,9 @@ bool TSimulationRun::Run() {
   do {
     NextRound();
     CountVotes(Model.State, Display);
+    if (Observer) Observer->RoundCounted(RoundNo);
     MoveParties(Model.State, Display, Order);
+    if (Observer) Observer->RoundMoved(RoundNo);
     if (RoundNo >= 2) Display.PaintChartColumn(RoundNo);
     CheckEnd();
   } while (!Finished);
