@@ -18,6 +18,15 @@ constexpr int RightMargin = 2;
 constexpr int BottomMargin = 4;
 constexpr int IndicatorSize = 12;
 
+// An item takes a click anywhere in its cell, not only on its indicator and text.
+class TRadioItem : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& Position) const override { return rect().contains(Position); }
+};
+
 // The application's style with the radio indicator of the size the rows leave room for.
 class TItemStyle : public QProxyStyle {
  public:
@@ -34,7 +43,7 @@ TRadioGroup::TRadioGroup(QWidget* Parent, const QString& Caption, const QStringL
     : QGroupBox(Caption, Parent), ColumnCount(Columns < 1 ? 1 : Columns) {
   Buttons.setExclusive(true);
   for (int i = 0; i < ItemTexts.size(); ++i) {
-    auto* Button = new QRadioButton(ItemTexts.at(i), this);
+    auto* Button = new TRadioItem(ItemTexts.at(i), this);
     Button->installEventFilter(this);
     Buttons.addButton(Button, i);
     Items.append(Button);

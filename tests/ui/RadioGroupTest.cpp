@@ -83,6 +83,12 @@ TEST_F(RadioGroupInput, AMouseClickReportsAChangeOnceAndTheSelectedItemNothing) 
   EXPECT_EQ(Changes.count(), 1);
 }
 
+TEST_F(RadioGroupInput, AClickAnywhereInAnItemsCellSelectsIt) {
+  QRadioButton* Item = Group->Item(1);
+  QTest::mouseClick(Item, Qt::LeftButton, {}, QPoint(Item->width() - 2, Item->height() - 2));
+  EXPECT_EQ(Group->ItemIndex(), 1);
+}
+
 TEST_F(RadioGroupInput, ArrowKeysStepThroughTheItemsInOrderAndWrapAround) {
   QSignalSpy Changes(Group, &TRadioGroup::SelectionChanged);
   struct TStep {

@@ -2,6 +2,7 @@
 // "Dstribution" or "N of Parties" do; clicks on the boxes, labels, picture, static texts and panel,
 // a second click on the selected item, and the other settings do not.
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -24,7 +25,10 @@ int VotersNear(const TModelState& State, int X, int Y, int Radius) {
 
 TEST_F(WindowReset, ClickOnTheBareBackgroundBuildsANewPopulationEachTime) {
   const TPopulation Start = Population();
+  // Bringing the reset's drawing to the screen is no paint of InfoBox, which would reset again.
+  QSignalSpy InfoBoxPaints(Form().InfoBox, &TPaintBox::Paint);
   ClickBackground();
+  EXPECT_EQ(InfoBoxPaints.count(), 0);
   const TPopulation First = Population();
   ClickBackground();
   const TPopulation Second = Population();
