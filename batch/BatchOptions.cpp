@@ -1,11 +1,16 @@
-// Each flag maps its text onto the index the window's radio group would hold, through CLI11's
-// checked transformers, so the accepted values are listed in one place per flag.
+// Each settings flag maps its words onto the index the window's radio group would hold; the list
+// of accepted words is kept once per flag (Sweep.h) and used both to check and to explain.
 #include "BatchOptions.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "SeedList.h"
+#include "Sweep.h"
 
 namespace quorvane {
 
@@ -21,41 +26,73 @@ std::string Joined(const TChoices& Choices) {
   return Text;
 }
 
-// A flag that takes one of a fixed list of words; its position in the list is the index the
-// window's radio group would hold.
-void AddChoice(CLI::App& App, const std::string& Flag, std::string& Value, const TChoices& Choices,
-               const std::string& Description) {
-  const std::string Accepted = Joined(Choices);
-  App.add_option(Flag, Value, Description)
-      ->check(CLI::Validator(
-          [Choices, Accepted](std::string& Text) -> std::string {
-            for (const auto& Choice : Choices)
-              if (Text == Choice) return {};
-            return "'" + Text + "' is not one of " + Accepted;
-          },
-          "", "choice"))
-      ->type_name(Accepted)
-      ->default_str(Value);
-}
-
 int IndexOf(const TChoices& Choices, const std::string& Value) {
   for (std::size_t i = 0; i < Choices.size(); ++i)
     if (Choices[i] == Value) return static_cast<int>(i);
   return -1;
 }
 
-// Decimal digits only, at most 4294967295.
-CLI::Validator SeedValidator() {
+// A flag that takes one word of a fixed list, or several separated by commas.
+void AddChoices(CLI::App& App, const std::string& Flag, std::vector<std::string>& Values, const TChoices& Choices,
+                const std::string& Default, const std::string& Description) {
+  const std::string Accepted = Joined(Choices);
+  App.add_option(Flag, Values, Description + " (one or more, separated by commas)")
+      ->delimiter(',')
+      ->check(CLI::Validator(
+          [Choices, Accepted](std::string& Text) -> std::string {
+            if (IndexOf(Choices, Text) >= 0) return {};
+            return "'" + Text + "' is not one of " + Accepted;
+          },
+          "", "choice"))
+      ->type_name(Accepted)
+      ->default_str(Default);
+}
+
+std::vector<int> Indices(const TChoices& Choices, const std::vector<std::string>& Values, int Default) {
+  if (Values.empty()) return {Default};
+  std::vector<int> Result;
+  for (const auto& Value : Values) Result.push_back(IndexOf(Choices, Value));
+  return Result;
+}
+
+// One seed, or with Several a list of seeds and ranges.
+CLI::Validator SeedsValidator(bool Several) {
   return CLI::Validator(
-      [](std::string& Text) -> std::string {
-        const std::string Error = "'" + Text + "' is not a 32-bit unsigned integer (0 to 4294967295)";
-        if (Text.empty() || Text.size() > 10) return Error;
-        for (const char Digit : Text)
-          if (Digit < '0' || Digit > '9') return Error;
-        if (std::stoull(Text) > 4294967295ULL) return Error;
+      [Several](std::string& Text) -> std::string {
+        if (!Several && Text.find_first_of(",.") != std::string::npos)
+          return "'" + Text + "' is not a 32-bit unsigned integer (0 to 4294967295); use --seeds for several";
+        std::string Error;
+        if (!ParseSeedList(Text, Error)) return Error;
         return {};
       },
-      "", "seed");
+      "", "seeds");
+}
+
+std::optional<uint64_t> Whole(const std::string& Text) {
+  uint64_t Value = 0;
+  if (Text.empty()) return std::nullopt;
+  const auto [End, Status] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  if (Status != std::errc{} || End != Text.data() + Text.size()) return std::nullopt;
+  return Value;
+}
+
+struct TShard {
+  uint64_t K = 1, N = 1;
+};
+
+std::optional<TShard> ParseShard(const std::string& Text) {
+  const std::size_t Slash = Text.find('/');
+  if (Slash == std::string::npos) return std::nullopt;
+  const auto K = Whole(Text.substr(0, Slash));
+  const auto N = Whole(Text.substr(Slash + 1));
+  if (!K || !N || *N < 1 || *K < 1 || *K > *N) return std::nullopt;
+  return TShard{*K, *N};
+}
+
+// A path flag needs a name.
+CLI::Validator NonEmpty() {
+  return CLI::Validator([](std::string& Text) -> std::string { return Text.empty() ? "a name is needed" : ""; }, "",
+                        "name");
 }
 
 }  // namespace
@@ -64,29 +101,63 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   TParseResult Result;
   TBatchOptions& Options = Result.Options;
 
-  CLI::App App{"Runs the party competition model without a window and prints the log lines.",
-               "quorvane-batch"};
+  CLI::App App{"Runs the party competition model without a window: one run or a sweep of runs.", "quorvane-batch"};
   App.set_help_flag("-h,--help", "Print this help and exit");
 
   std::string Seed;
-  App.add_option("--seed", Seed, "Seed of the population; default: the clock")
-      ->check(SeedValidator())
-      ->type_name("0..4294967295");
+  auto* SeedOption = App.add_option("--seed", Seed, "Seed of the population; default: the clock")
+                         ->check(SeedsValidator(false))
+                         ->type_name("0..4294967295");
+  std::string Seeds;
+  App.add_option("--seeds", Seeds, "Seeds of a sweep: a range A..B or a list, e.g. 1..1000 or 3,7,11")
+      ->check(SeedsValidator(true))
+      ->type_name("A..B|A,B,...")
+      ->excludes(SeedOption);
 
-  std::string Distribution = "unimodal";
-  AddChoice(App, "--distribution", Distribution, {"unimodal", "bimodal", "flat"}, "Distribution of the voters");
-  std::string Parties = "5";
-  AddChoice(App, "--parties", Parties, {"2", "3", "5", "10"}, "Number of parties");
-  std::string Rounds = "50";
-  AddChoice(App, "--rounds", Rounds, {"20", "50", "100", "200"}, "Rounds of each run");
-  std::string Popularity = "constant";
-  AddChoice(App, "--popularity", Popularity, {"constant", "votes"},
-            "Popularity rule: constant, or votes dependent");
+  std::vector<std::string> Distributions, Parties, Rounds, Popularity;
+  AddChoices(App, "--distribution", Distributions, DistributionWords(), "unimodal", "Distribution of the voters");
+  AddChoices(App, "--parties", Parties, PartiesWords(), "5", "Number of parties");
+  AddChoices(App, "--rounds", Rounds, RoundsWords(), "50", "Rounds of each run");
+  AddChoices(App, "--popularity", Popularity, PopularityWords(), "constant",
+             "Popularity rule: constant, or votes dependent");
 
-  App.add_option("--runs", Options.Runs, "Runs made back to back on the one population")
+  App.add_option("--runs", Options.Runs, "Runs made back to back on each population")
       ->check(CLI::Range(1, 1000000).description(""))
       ->type_name("1..1000000")
       ->default_str("1");
+
+  App.add_option("--csv", Options.CsvPath, "Write one row per run, round and party to FILE")->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE")->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--png-dir", Options.PngDir, "Write each run's map and chart to DIR as run-<n>-map.png, run-<n>-chart.png")
+      ->check(NonEmpty())
+      ->type_name("DIR");
+  App.add_option("--map-png", Options.MapPng, "Write the map after the last run to FILE")->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--chart-png", Options.ChartPng, "Write the \"Change of Votes\" box after the last run to FILE")
+      ->check(NonEmpty())
+      ->type_name("FILE");
+
+  const int Cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  Options.Threads = Cores;
+  App.add_option("--threads", Options.Threads, "Runs computed in parallel; the output does not depend on it")
+      ->check(CLI::Range(1, 4096).description(""))
+      ->type_name("1..4096")
+      ->default_str(std::to_string(Cores) + " (every core)");
+
+  std::string Shard;
+  App.add_option("--shard", Shard, "Do the K-th of N equal slices of the sweep, K from 1 to N")
+      ->check(CLI::Validator(
+          [](std::string& Text) -> std::string {
+            if (ParseShard(Text)) return {};
+            return "'" + Text + "' is not K/N with 1 <= K <= N";
+          },
+          "", "shard"))
+      ->type_name("K/N");
+
+  App.add_flag("--quiet", Options.Quiet, "No progress bar");
+  App.add_flag("--force", Options.Force, "Overwrite output files that exist");
 
   std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
   try {
@@ -98,18 +169,26 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   } catch (const CLI::ExtrasError& Error) {
     Result.Kind = TParseResult::TKind::Error;
     Result.Message = "quorvane-batch: " + FirstLine(Error.what()) +
-                     "; accepted flags: --seed, --distribution, --parties, --rounds, --popularity, --runs, --help";
+                     "; accepted flags: --seed, --seeds, --distribution, --parties, --rounds, --popularity, --runs, "
+                     "--csv, --summary, --png-dir, --map-png, --chart-png, --threads, --shard, --quiet, --force, --help";
     return Result;
   } catch (const CLI::ParseError& Error) {
     Result.Kind = TParseResult::TKind::Error;
     Result.Message = "quorvane-batch: " + FirstLine(Error.what());
     return Result;
   }
-  if (!Seed.empty()) Options.Seed = static_cast<uint32_t>(std::stoul(Seed));
-  Options.DistributionIndex = IndexOf({"unimodal", "bimodal", "flat"}, Distribution);
-  Options.PartiesIndex = IndexOf({"2", "3", "5", "10"}, Parties);
-  Options.RoundsIndex = IndexOf({"20", "50", "100", "200"}, Rounds);
-  Options.PopularityRule = IndexOf({"constant", "votes"}, Popularity);
+
+  std::string Unused;
+  if (!Seed.empty()) Options.Seeds = ParseSeedList(Seed, Unused);
+  if (!Seeds.empty()) Options.Seeds = ParseSeedList(Seeds, Unused);
+  Options.Distributions = Indices(DistributionWords(), Distributions, 0);
+  Options.PartiesIndices = Indices(PartiesWords(), Parties, 2);
+  Options.RoundsIndices = Indices(RoundsWords(), Rounds, 1);
+  Options.PopularityRules = Indices(PopularityWords(), Popularity, 0);
+  if (const auto Slice = ParseShard(Shard)) {
+    Options.ShardIndex = Slice->K;
+    Options.ShardCount = Slice->N;
+  }
   return Result;
 }
 

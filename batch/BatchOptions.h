@@ -1,6 +1,7 @@
-// The runner's command line: the window's settings as flags, each defaulting to the window's
-// selection at start. Parsing is CLI11's; a bad value yields one line naming the flag and what it
-// accepts, and the caller exits with status 2 before doing any work.
+// The runner's command line. The window's settings become flags that each take one value or a
+// comma-separated list, defaulting to the window's selection at start; a sweep is their cross
+// product over the seeds. Parsing is CLI11's; a bad value yields one line naming the flag and what
+// it accepts, and the caller exits with status 2 before doing any work.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +12,27 @@
 namespace quorvane {
 
 struct TBatchOptions {
-  std::optional<uint32_t> Seed;  // none: seed from the clock
-  int DistributionIndex = 0;     // "Unimodal"
-  int PartiesIndex = 2;          // 5 parties
-  int RoundsIndex = 1;           // 50 rounds
-  int PopularityRule = 0;        // "Constant"
+  std::optional<std::vector<uint32_t>> Seeds;  // none: one seed from the clock
+  std::vector<int> Distributions{0};           // "Unimodal"
+  std::vector<int> PartiesIndices{2};          // 5 parties
+  std::vector<int> RoundsIndices{1};           // 50 rounds
+  std::vector<int> PopularityRules{0};         // "Constant"
   int Runs = 1;
+
+  std::string CsvPath;      // one row per run x round x party
+  std::string SummaryPath;  // one row per run
+  std::string PngDir;       // run-<n>-map.png and run-<n>-chart.png per run
+  std::string MapPng;       // the map after the last run
+  std::string ChartPng;     // the "Change of Votes" box after the last run
+  int Threads = 1;
+  uint64_t ShardIndex = 1;  // K of --shard K/N
+  uint64_t ShardCount = 1;  // N of --shard K/N
+  bool Quiet = false;
+  bool Force = false;
+
+  // Without output files the log lines of every run go to standard output.
+  bool WritesFiles() const { return !CsvPath.empty() || !SummaryPath.empty() || !PngDir.empty(); }
+  bool WritesPictures() const { return !PngDir.empty() || !MapPng.empty() || !ChartPng.empty(); }
 };
 
 struct TParseResult {

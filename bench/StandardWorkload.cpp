@@ -2,7 +2,6 @@
 // engine that makes the run.
 #include "StandardWorkload.h"
 
-#include <algorithm>
 #include <bit>
 #include <chrono>
 
@@ -69,13 +68,6 @@ TRunOutcome RunThroughPlain(TModel& Model, const TWorkloadCase& Case) {
   return Timed(Model, Case, [&](std::vector<std::string>& Log) {
     plain::Run(Model, WorkloadRounds, Case.Rule, Log, [](int) {});
   });
-}
-
-double Median(std::vector<double> Values) {
-  if (Values.empty()) return 0.0;
-  std::sort(Values.begin(), Values.end());
-  const std::size_t Middle = Values.size() / 2;
-  return Values.size() % 2 == 1 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2.0;
 }
 
 }  // namespace quorvane::bench

@@ -38,6 +38,4 @@ TRunOutcome RunThroughEngine(TModel& Model, const TWorkloadCase& Case);
 // Resets Model to the case's population and makes one run through the plain transcription.
 TRunOutcome RunThroughPlain(TModel& Model, const TWorkloadCase& Case);
 
-double Median(std::vector<double> Values);
-
 }  // namespace quorvane::bench

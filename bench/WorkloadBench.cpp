@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Median.h"
 #include "StandardWorkload.h"
 #include "model/SimdPath.h"
 

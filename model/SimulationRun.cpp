@@ -48,7 +48,9 @@ bool TSimulationRun::Run() {
   do {
     NextRound();
     CountVotes(Model, Display);
+    if (Observer) Observer->RoundCounted(RoundNo);
     MoveParties(Model, Display, Order);
+    if (Observer) Observer->RoundMoved(RoundNo);
     if (RoundNo >= 2) Display.PaintChartColumn(RoundNo);
     CheckEnd();
   } while (!Finished);

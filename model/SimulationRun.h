@@ -6,6 +6,7 @@
 #include "Model.h"
 #include "PartyMovement.h"
 #include "RunDisplay.h"
+#include "RunObserver.h"
 
 namespace quorvane {
 
@@ -14,7 +15,8 @@ int RoundsForIndex(int Index);
 
 class TSimulationRun {
  public:
-  TSimulationRun(TModel& Model, TRunDisplay& Display) : Model(Model), Display(Display) {}
+  TSimulationRun(TModel& Model, TRunDisplay& Display, TRunObserver* Observer = nullptr)
+      : Model(Model), Display(Display), Observer(Observer) {}
 
   // Runs every round and logs "Normal End of Job". A rounds setting outside the four choices
   // cannot come from the window; the run then refuses to start and returns false.
@@ -34,8 +36,11 @@ class TSimulationRun {
 
   TModel& Model;
   TRunDisplay& Display;
+  TRunObserver* Observer;
 };
 
-inline bool RunSimulation(TModel& Model, TRunDisplay& Display) { return TSimulationRun(Model, Display).Run(); }
+inline bool RunSimulation(TModel& Model, TRunDisplay& Display, TRunObserver* Observer = nullptr) {
+  return TSimulationRun(Model, Display, Observer).Run();
+}
 
 }  // namespace quorvane

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release configuration and starts the program.
+# Builds the release configuration and opens the program's window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
-exec build/bin/quorvane-batch "$@"
+exec build/bin/quorvane

@@ -2,45 +2,22 @@
 // and good input printing exactly the log lines the window's log would receive.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "../model/RecordingDisplay.h"
+#include "BatchCommand.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 
 namespace quorvane {
 namespace {
 
-struct TOutcome {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string ReadAll(const std::filesystem::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
+using testing::TOutcome;
 
 TOutcome RunBatch(const std::string& Arguments) {
-  const auto Dir = std::filesystem::temp_directory_path() / ("quorvane-batch-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(Dir);
-  const std::string Command = std::string(QUORVANE_BATCH) + " " + Arguments + " >" + (Dir / "out").string() + " 2>" +
-                              (Dir / "err").string() + " </dev/null";
-  const int Raw = std::system(Command.c_str());
-  TOutcome Outcome;
-  Outcome.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-  Outcome.Out = ReadAll(Dir / "out");
-  Outcome.Err = ReadAll(Dir / "err");
-  std::filesystem::remove_all(Dir);
-  return Outcome;
+  testing::TScratchFolder Folder("runner");
+  return testing::RunBatch(Folder.Path, Arguments);
 }
 
 TEST(BatchRunner, BadInputIsRefusedWithOneLineNamingTheFlag) {

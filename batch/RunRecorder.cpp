@@ -1,0 +1,119 @@
+// Rows are appended to strings owned by the item, so a worker thread never touches a file and the
+// writer can put the items' text out in sweep order.
+#include "RunRecorder.h"
+
+#include <charconv>
+
+#include "RunSummary.h"
+#include "model/PopulationSetup.h"
+#include "model/SimulationRun.h"
+
+namespace quorvane {
+
+std::string NumberText(double Value) {
+  std::array<char, 32> Digits{};
+  const auto Result = std::to_chars(Digits.data(), Digits.data() + Digits.size(), Value);
+  return std::string(Digits.data(), Result.ptr);
+}
+
+const std::string& CsvHeader() {
+  static const std::string Header =
+      "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
+      "popularity_weight\n";
+  return Header;
+}
+
+const std::string& SummaryHeader() {
+  static const std::string Header = [] {
+    std::string Text = "run,seed,distribution,parties,rounds,popularity,run_in_sequence";
+    for (int p = 1; p <= MaxParties; ++p) {
+      const std::string Party = "party" + std::to_string(p);
+      Text += "," + Party + "_x," + Party + "_y," + Party + "_share";
+    }
+    return Text + ",effective_parties,eccentricity,first_still_round\n";
+  }();
+  return Header;
+}
+
+void TRunRecorder::BeginRun(uint64_t Number, int InSequence) {
+  RunNumber = Number;
+  RunInSequence = InSequence;
+  FirstStillRound = 0;
+}
+
+std::string TRunRecorder::Settings() const {
+  std::string Text = std::to_string(RunNumber);
+  Text.append(",").append(std::to_string(Item.Seed));
+  Text.append(",").append(DistributionWords()[Item.DistributionIndex]);
+  Text.append(",").append(PartiesWords()[Item.PartiesIndex]);
+  Text.append(",").append(RoundsWords()[Item.RoundsIndex]);
+  Text.append(",").append(PopularityWords()[Item.PopularityRule]);
+  Text.append(",").append(std::to_string(RunInSequence));
+  return Text;
+}
+
+void TRunRecorder::ShowRound(int RoundNo) {
+  if (Painter) Painter->ShowRound(RoundNo);
+}
+
+void TRunRecorder::AddLogLine(const std::string& Line) {
+  if (Wants.Log) Log += Line + "\n";
+}
+
+void TRunRecorder::PaintCell(int Column, int Row) {
+  if (Painter) Painter->PaintCell(Column, Row);
+}
+
+void TRunRecorder::PaintParty(int Party) {
+  if (Painter) Painter->PaintParty(Party);
+}
+
+void TRunRecorder::PaintChartColumn(int RoundNo) {
+  if (Painter) Painter->PaintChartColumn(RoundNo);
+}
+
+void TRunRecorder::RoundCounted(int) { Counted = Model.State.Parties; }
+
+void TRunRecorder::RoundMoved(int RoundNo) {
+  const TModelState& State = Model.State;
+  bool Moved = false;
+  for (int p = 1; p <= State.PartyCount; ++p)
+    Moved = Moved || State.Parties[p].X != Counted[p].X || State.Parties[p].Y != Counted[p].Y;
+  if (!Moved && FirstStillRound == 0) FirstStillRound = RoundNo;
+  if (!Wants.Csv) return;
+  std::string Prefix = Settings();
+  Prefix.append(",").append(std::to_string(RoundNo)).append(",");
+  for (int p = 1; p <= State.PartyCount; ++p) {
+    const TParty& Party = State.Parties[p];
+    Csv.append(Prefix).append(std::to_string(p));
+    Csv.append(",").append(std::to_string(Party.X));
+    Csv.append(",").append(std::to_string(Party.Y));
+    Csv.append(",").append(NumberText(Counted[p].Votes));
+    Csv.append(",").append(NumberText(Counted[p].LastVotes));
+    Csv.append(",").append(NumberText(Counted[p].Popularity));
+    Csv.append("\n");
+  }
+}
+
+void TRunRecorder::EndRun() {
+  if (!Wants.Summary) return;
+  const TModelState& State = Model.State;
+  const TRunStats Stats = RunStatsOf(State);
+  std::string Row = Settings();
+  for (int p = 1; p <= MaxParties; ++p) {
+    if (p > State.PartyCount) {
+      Row.append(",,,");
+      continue;
+    }
+    Row.append(",").append(std::to_string(State.Parties[p].X));
+    Row.append(",").append(std::to_string(State.Parties[p].Y));
+    Row.append(",").append(NumberText(Stats.Share[p]));
+  }
+  Row.append(",").append(NumberText(Stats.EffectiveParties));
+  Row.append(",").append(NumberText(Stats.Eccentricity));
+  Row.append(",");
+  if (FirstStillRound > 0) Row.append(std::to_string(FirstStillRound));
+  Summary.append(Row).append("\n");
+}
+
+}  // namespace quorvane

@@ -1,0 +1,63 @@
+// Watches the runs of one sweep item and turns them into text: the log lines, the tidy rows (one
+// per round and party) and the summary row of each run. It is the run's display for the runner:
+// settings come from the item, and painting is passed on to an optional painter (the pictures).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "Sweep.h"
+#include "model/Model.h"
+#include "model/RunDisplay.h"
+#include "model/RunObserver.h"
+
+namespace quorvane {
+
+// Shortest text that reads back as the same Double, with "." as separator.
+std::string NumberText(double Value);
+
+const std::string& CsvHeader();
+const std::string& SummaryHeader();
+
+class TRunRecorder : public TRunDisplay, public TRunObserver {
+ public:
+  struct TWants {
+    bool Log = false, Csv = false, Summary = false;
+  };
+
+  TRunRecorder(const TModel& Model, const TSweepItem& Item, TWants Wants, TRunDisplay* Painter)
+      : Model(Model), Item(Item), Wants(Wants), Painter(Painter) {}
+
+  // Before each run: its number in the whole sweep and in this item's sequence.
+  void BeginRun(uint64_t RunNumber, int RunInSequence);
+  // After each run: appends the summary row.
+  void EndRun();
+
+  std::string Log, Csv, Summary;
+
+  int RoundsSetting() override { return Item.RoundsIndex; }
+  int PopularityRule() override { return Item.PopularityRule; }
+  bool TraceSwitch() override { return false; }
+  void ShowRound(int RoundNo) override;
+  void AddLogLine(const std::string& Line) override;
+  void PaintCell(int Column, int Row) override;
+  void PaintParty(int Party) override;
+  void PaintChartColumn(int RoundNo) override;
+
+  void RoundCounted(int RoundNo) override;
+  void RoundMoved(int RoundNo) override;
+
+ private:
+  std::string Settings() const;  // run,seed,distribution,parties,rounds,popularity,run_in_sequence
+
+  const TModel& Model;
+  TSweepItem Item;
+  TWants Wants;
+  TRunDisplay* Painter;
+  uint64_t RunNumber = 0;
+  int RunInSequence = 0;
+  std::array<TParty, MaxParties + 1> Counted{};  // the parties as the round's count left them
+  int FirstStillRound = 0;                       // 0: every round had a move
+};
+
+}  // namespace quorvane

@@ -1,0 +1,53 @@
+// A sweep is the full cross product of the chosen settings and seeds, in one fixed order:
+// distribution outermost, then parties, rounds and popularity, with the seeds innermost, each in
+// the order the user gave. Items are numbered from 0 in that order; a shard is a contiguous slice,
+// so the shards' outputs joined in shard order are the single process's output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+struct TSweepItem {
+  uint64_t Index = 0;  // position in the whole sweep, from 0
+  uint32_t Seed = 0;
+  int DistributionIndex = 0;
+  int PartiesIndex = 0;
+  int RoundsIndex = 0;
+  int PopularityRule = 0;
+};
+
+struct TSweepAxes {
+  std::vector<uint32_t> Seeds;
+  std::vector<int> Distributions;
+  std::vector<int> PartiesIndices;
+  std::vector<int> RoundsIndices;
+  std::vector<int> PopularityRules;
+};
+
+class TSweep {
+ public:
+  explicit TSweep(TSweepAxes Axes) : Axes(std::move(Axes)) {}
+
+  uint64_t Size() const;
+  TSweepItem At(uint64_t Index) const;
+
+  // Items [First, Last) of shard K of N (K from 1).
+  struct TRange {
+    uint64_t First = 0, Last = 0;
+  };
+  TRange Shard(uint64_t K, uint64_t N) const;
+
+ private:
+  TSweepAxes Axes;
+};
+
+// The words the runner reads and writes for the settings.
+const std::vector<std::string>& DistributionWords();
+const std::vector<std::string>& PartiesWords();
+const std::vector<std::string>& RoundsWords();
+const std::vector<std::string>& PopularityWords();
+
+}  // namespace quorvane

@@ -1,0 +1,136 @@
+// Workers take item numbers from one counter and park their output in a map; the calling thread
+// writes the next item as soon as it is there. A worker does not start an item more than Window
+// items ahead of the writer, which bounds the text held in memory.
+#include "SweepRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Interrupt.h"
+#include "model/PopulationSetup.h"
+#include "model/SimulationRun.h"
+
+namespace quorvane {
+
+TItemOutput RunItem(const TSweepPlan& Plan, const TSweepItem& Item, TModel& Model, TRunPictures* Pictures) {
+  TItemOutput Output;
+  // Each item starts as a fresh program would: no earlier count in Votes and LastVotes, whatever
+  // item this thread's model ran before.
+  Model.State.Parties = {};
+  StartupValues(Model.State, Model.Random, Item.DistributionIndex, Item.PartiesIndex, Item.Seed);
+  if (Pictures) Pictures->Reset();
+  TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
+  const bool LastItem = Item.Index + 1 == Plan.Range.Last;
+  for (int k = 1; k <= Plan.Runs && !Interrupted(); ++k) {
+    const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
+    Recorder.BeginRun(RunNumber, k);
+    RunSimulation(Model, Recorder, &Recorder);
+    Recorder.EndRun();
+    if (!Pictures) continue;
+    if (!Plan.PngDir.empty()) {
+      const std::string Stem = Plan.PngDir + "/run-" + std::to_string(RunNumber);
+      if (const auto Errors = Pictures->Save(Stem + "-map.png", Stem + "-chart.png"); !Errors.empty()) {
+        Output.Error = Errors.front();
+        break;
+      }
+    }
+    if (LastItem && k == Plan.Runs) Output.PictureErrors = Pictures->Save(Plan.LastMapPath, Plan.LastChartPath);
+  }
+  Output.Log = std::move(Recorder.Log);
+  Output.Csv = std::move(Recorder.Csv);
+  Output.Summary = std::move(Recorder.Summary);
+  return Output;
+}
+
+TSweepEnd RunSweep(const TSweepPlan& Plan, const std::function<bool(const TItemOutput&, std::string& Error)>& Sink,
+                   std::string& Error) {
+  const uint64_t First = Plan.Range.First;
+  const uint64_t Last = Plan.Range.Last;
+  if (First >= Last) return TSweepEnd::Done;
+  const bool NeedPictures = !Plan.PngDir.empty() || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty();
+  const int Threads = static_cast<int>(std::min<uint64_t>(std::max(1, Plan.Threads), Last - First));
+  const uint64_t Window = 4 * static_cast<uint64_t>(Threads) + 4;
+
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::map<uint64_t, TItemOutput> Finished;
+  uint64_t NextToWrite = First;
+  std::atomic<uint64_t> NextToStart{First};
+  std::atomic<bool> Stop{false};
+
+  auto Work = [&] {
+    auto Model = std::make_unique<TModel>();
+    std::unique_ptr<TRunPictures> Pictures;
+    if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);
+    while (!Stop && !Interrupted()) {
+      const uint64_t Index = NextToStart.fetch_add(1);
+      if (Index >= Last) break;
+      {
+        std::unique_lock<std::mutex> Guard(Lock);
+        Changed.wait(Guard, [&] { return Stop || Index < NextToWrite + Window; });
+        if (Stop) break;
+      }
+      TItemOutput Output = RunItem(Plan, Plan.Sweep->At(Index), *Model, Pictures.get());
+      {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Finished.emplace(Index, std::move(Output));
+      }
+      Changed.notify_all();
+    }
+  };
+
+  std::vector<std::thread> Workers;
+  for (int t = 0; t < Threads; ++t) Workers.emplace_back(Work);
+
+  TSweepEnd End = TSweepEnd::Done;
+  while (NextToWrite < Last) {
+    TItemOutput Output;
+    {
+      std::unique_lock<std::mutex> Guard(Lock);
+      Changed.wait_for(Guard, std::chrono::milliseconds(100), [&] { return Finished.count(NextToWrite) > 0; });
+      if (Interrupted()) {
+        End = TSweepEnd::Interrupted;
+        break;
+      }
+      const auto Found = Finished.find(NextToWrite);
+      if (Found == Finished.end()) continue;
+      Output = std::move(Found->second);
+      Finished.erase(Found);
+    }
+    if (Interrupted()) {
+      End = TSweepEnd::Interrupted;
+      break;
+    }
+    if (!Output.Error.empty()) {
+      Error = Output.Error;
+      End = TSweepEnd::Failed;
+      break;
+    }
+    if (!Sink(Output, Error)) {
+      End = TSweepEnd::Failed;
+      break;
+    }
+    {
+      std::lock_guard<std::mutex> Guard(Lock);
+      ++NextToWrite;
+    }
+    Changed.notify_all();
+  }
+
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Stop = true;
+  }
+  Changed.notify_all();
+  for (auto& Worker : Workers) Worker.join();
+  return End;
+}
+
+}  // namespace quorvane

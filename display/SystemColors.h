@@ -1,0 +1,15 @@
+// Toolkit colour values turned into the RGB the screen shows. An RGB value $00BBGGRR is that colour;
+// a system colour $FF0000nn has no desktop colour scheme to ask on our platform, so its shade comes
+// from one fixed table here, which the map, the frames and the window all read.
+#pragma once
+
+#include <cstdint>
+
+#include "model/ModelState.h"
+
+namespace quorvane {
+
+// 0xRRGGBB of a toolkit colour value. A system colour outside the table shows black.
+uint32_t RgbOf(TColor Color);
+
+}  // namespace quorvane

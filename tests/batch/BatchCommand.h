@@ -1,0 +1,61 @@
+// Runs quorvane-batch as a user would, in a folder of its own, and collects its exit status and
+// both output streams.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quorvane::testing {
+
+struct TOutcome {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+inline std::string ReadAll(const std::filesystem::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+// A fresh, empty folder for one test, removed with the object.
+class TScratchFolder {
+ public:
+  explicit TScratchFolder(const std::string& Name)
+      : Path(std::filesystem::temp_directory_path() / ("quorvane-" + Name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(Path);
+    std::filesystem::create_directories(Path);
+  }
+  ~TScratchFolder() { std::filesystem::remove_all(Path); }
+  std::filesystem::path operator/(const std::string& Name) const { return Path / Name; }
+  std::filesystem::path Path;
+};
+
+// Runs a shell command line in Folder; $BATCH in it stands for the runner's path.
+inline TOutcome RunInFolder(const std::filesystem::path& Folder, const std::string& CommandLine) {
+  const std::filesystem::path Out = Folder.parent_path() / (Folder.filename().string() + ".out");
+  const std::filesystem::path Err = Folder.parent_path() / (Folder.filename().string() + ".err");
+  const std::string Command = "cd '" + Folder.string() + "' && BATCH='" + QUORVANE_BATCH + "' && ( " + CommandLine +
+                              " ) >'" + Out.string() + "' 2>'" + Err.string() + "' </dev/null";
+  const int Raw = std::system(Command.c_str());
+  TOutcome Outcome;
+  Outcome.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+  Outcome.Out = ReadAll(Out);
+  Outcome.Err = ReadAll(Err);
+  std::filesystem::remove(Out);
+  std::filesystem::remove(Err);
+  return Outcome;
+}
+
+// The runner with Arguments, in Folder.
+inline TOutcome RunBatch(const std::filesystem::path& Folder, const std::string& Arguments) {
+  return RunInFolder(Folder, "\"$BATCH\" " + Arguments);
+}
+
+}  // namespace quorvane::testing

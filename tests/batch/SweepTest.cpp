@@ -1,0 +1,106 @@
+// The pieces of a sweep that can be checked without running it: the seed lists, the order of the
+// cross product, the shards' slices, and the summary's numbers on a hand-made case.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../model/HandPlacedModel.h"
+#include "batch/RunSummary.h"
+#include "batch/SeedList.h"
+#include "batch/Sweep.h"
+
+namespace quorvane {
+namespace {
+
+TEST(SeedList, RangesAndLists) {
+  struct TCase {
+    const char* Text;
+    std::vector<uint32_t> Seeds;
+  };
+  const TCase Good[] = {{"7", {7}},
+                        {"1..5", {1, 2, 3, 4, 5}},
+                        {"3,7,11", {3, 7, 11}},
+                        {"1..3,9,2..2", {1, 2, 3, 9, 2}},
+                        {"4294967294..4294967295", {4294967294u, 4294967295u}},
+                        {"0", {0}}};
+  for (const TCase& Case : Good) {
+    std::string Error;
+    const auto Seeds = ParseSeedList(Case.Text, Error);
+    ASSERT_TRUE(Seeds.has_value()) << Case.Text << ": " << Error;
+    EXPECT_EQ(*Seeds, Case.Seeds) << Case.Text;
+  }
+  for (const char* Bad : {"", "5..3", "1,,2", "1..", "..4", "-1", "4294967296", "1..2..3", "a", "1, 2", "3,"}) {
+    std::string Error;
+    EXPECT_FALSE(ParseSeedList(Bad, Error).has_value()) << "'" << Bad << "'";
+    EXPECT_FALSE(Error.empty()) << "'" << Bad << "'";
+  }
+}
+
+TSweep SmallSweep() { return TSweep(TSweepAxes{{5, 6, 7}, {0, 2}, {0, 3}, {1}, {0, 1}}); }
+
+TEST(Sweep, SeedsInnermostThenPopularityRoundsPartiesDistribution) {
+  const TSweep Sweep = SmallSweep();
+  ASSERT_EQ(Sweep.Size(), 3u * 2 * 2 * 1 * 2);
+  const TSweepItem First = Sweep.At(0);
+  EXPECT_EQ(First.Seed, 5u);
+  EXPECT_EQ(First.DistributionIndex, 0);
+  EXPECT_EQ(First.PartiesIndex, 0);
+  EXPECT_EQ(First.PopularityRule, 0);
+  EXPECT_EQ(Sweep.At(1).Seed, 6u);
+  EXPECT_EQ(Sweep.At(3).Seed, 5u);
+  EXPECT_EQ(Sweep.At(3).PopularityRule, 1);
+  EXPECT_EQ(Sweep.At(6).PartiesIndex, 3);
+  EXPECT_EQ(Sweep.At(6).PopularityRule, 0);
+  EXPECT_EQ(Sweep.At(12).DistributionIndex, 2);
+  const TSweepItem Last = Sweep.At(23);
+  EXPECT_EQ(Last.Seed, 7u);
+  EXPECT_EQ(Last.DistributionIndex, 2);
+  EXPECT_EQ(Last.PartiesIndex, 3);
+  EXPECT_EQ(Last.PopularityRule, 1);
+  std::set<std::tuple<uint32_t, int, int, int, int>> Distinct;
+  for (uint64_t i = 0; i < Sweep.Size(); ++i) {
+    const TSweepItem Item = Sweep.At(i);
+    EXPECT_EQ(Item.Index, i);
+    Distinct.insert({Item.Seed, Item.DistributionIndex, Item.PartiesIndex, Item.RoundsIndex, Item.PopularityRule});
+  }
+  EXPECT_EQ(Distinct.size(), Sweep.Size()) << "the full cross product, each item once";
+}
+
+TEST(Sweep, ShardsAreContiguousSlicesThatCoverTheSweepOnce) {
+  const TSweep Sweep = SmallSweep();
+  for (const uint64_t N : {1u, 2u, 5u, 24u, 30u}) {
+    uint64_t Next = 0;
+    for (uint64_t K = 1; K <= N; ++K) {
+      const TSweep::TRange Range = Sweep.Shard(K, N);
+      EXPECT_EQ(Range.First, Next) << K << "/" << N;
+      EXPECT_LE(Range.First, Range.Last);
+      EXPECT_LE(Range.Last - Range.First, (Sweep.Size() + N - 1) / N);
+      Next = Range.Last;
+    }
+    EXPECT_EQ(Next, Sweep.Size()) << "N = " << N;
+  }
+}
+
+TEST(RunSummary, SharesEffectivePartiesAndEccentricityByHand) {
+  // Voters at (0, 0) and (8, 8): their mean point is (4, 4). Party 1 on cell (1, 1) stands on
+  // (4, 4), party 2 on cell (2, 1) at (12, 4), 8 pixels away: eccentricity (0 + 8) / 2 = 4.
+  auto Model = testing::HandPlacedModel({{0, 0}, {8, 8}}, {{1, 1}, {2, 1}});
+  Model->State.Parties[1].Votes = 3000;
+  Model->State.Parties[2].Votes = 1000;
+  const TRunStats Stats = RunStatsOf(Model->State);
+  EXPECT_DOUBLE_EQ(Stats.Share[1], 0.75);
+  EXPECT_DOUBLE_EQ(Stats.Share[2], 0.25);
+  EXPECT_DOUBLE_EQ(Stats.EffectiveParties, 1.0 / (0.75 * 0.75 + 0.25 * 0.25));  // 1.6
+  EXPECT_DOUBLE_EQ(Stats.Eccentricity, 4.0);
+
+  // Three equal parties on a triangle around the voters' mean point (100, 100).
+  auto Equal = testing::HandPlacedModel({{96, 100}, {104, 100}}, {{13, 13}, {13, 14}, {14, 13}});
+  for (int p = 1; p <= 3; ++p) Equal->State.Parties[p].Votes = 1234.5;
+  const TRunStats Even = RunStatsOf(Equal->State);
+  EXPECT_DOUBLE_EQ(Even.EffectiveParties, 3.0);
+  // Points (100, 100), (100, 108), (108, 100): distances 0, 8, 8.
+  EXPECT_DOUBLE_EQ(Even.Eccentricity, 16.0 / 3.0);
+}
+
+}  // namespace
+}  // namespace quorvane
