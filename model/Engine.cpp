@@ -24,4 +24,10 @@ TSimdPath DefaultSimdPath() {
   return Widest;
 }
 
+TSimdPath PathOf(const TEngine* Engine) { return Engine ? UsableSimdPath(Engine->Settings.Path) : DefaultSimdPath(); }
+
+TUtilityCache* CacheOf(TEngine* Engine) {
+  return Engine && Engine->Settings.CacheUtilities ? &Engine->Utilities : nullptr;
+}
+
 }  // namespace quorvane

@@ -80,4 +80,9 @@ class TEngine {
 // The path that counts made without an engine use: the widest this processor has.
 TSimdPath DefaultSimdPath();
 
+// What a count made through Engine (or without one, for nullptr) works with: the instruction set,
+// and the cache of columns if it is switched on.
+TSimdPath PathOf(const TEngine* Engine);
+TUtilityCache* CacheOf(TEngine* Engine);
+
 }  // namespace quorvane

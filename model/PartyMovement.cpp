@@ -61,8 +61,8 @@ void TrialCounts(const TModelState& State, TEngine* Engine, int p, const TCellPo
   std::fill(Totals, Totals + Count, 0.0);
   const int PartyCount = std::min<int>(State.PartyCount, MaxParties);
   if (p < 1 || p > PartyCount || Count == 0) return;
-  const TSimdPath Path = Engine ? Engine->Settings.Path : DefaultSimdPath();
-  TUtilityCache* Cache = Engine && Engine->Settings.CacheUtilities ? &Engine->Utilities : nullptr;
+  const TSimdPath Path = PathOf(Engine);
+  TUtilityCache* Cache = CacheOf(Engine);
 
   // The other parties in index order, then the trial cells.
   TCellRef ColumnCells[MaxColumns];

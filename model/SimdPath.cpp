@@ -5,6 +5,9 @@
 namespace quorvane {
 
 bool SimdPathSupported(TSimdPath Path) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();  // idempotent; makes the answer right even before static constructors have run
+#endif
   switch (Path) {
     case TSimdPath::Scalar: return true;
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,6 +25,12 @@ TSimdPath WidestSimdPath() {
   if (SimdPathSupported(TSimdPath::Avx512)) return TSimdPath::Avx512;
   if (SimdPathSupported(TSimdPath::Avx2)) return TSimdPath::Avx2;
   return TSimdPath::Scalar;
+}
+
+TSimdPath UsableSimdPath(TSimdPath Path) {
+  if (Path == TSimdPath::Avx512 && !SimdPathSupported(Path)) Path = TSimdPath::Avx2;
+  if (Path == TSimdPath::Avx2 && !SimdPathSupported(Path)) Path = TSimdPath::Scalar;
+  return Path == TSimdPath::Avx512 || Path == TSimdPath::Avx2 ? Path : TSimdPath::Scalar;
 }
 
 std::vector<TSimdPath> SupportedSimdPaths() {

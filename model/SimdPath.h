@@ -20,6 +20,10 @@ bool SimdPathSupported(TSimdPath Path);
 // The widest path this processor supports.
 TSimdPath WidestSimdPath();
 
+// Path itself when this processor supports it, otherwise the widest supported path narrower than it:
+// a path asked for by hand on a processor without it falls back rather than stops the program.
+TSimdPath UsableSimdPath(TSimdPath Path);
+
 // Every path this processor supports, narrowest first.
 std::vector<TSimdPath> SupportedSimdPaths();
 

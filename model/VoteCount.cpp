@@ -32,8 +32,8 @@ namespace {
 using TVoteTotals = std::array<double, MaxParties + 1>;
 
 void CountTotals(const TModelState& State, TEngine* Engine, int PartyCount, TVoteTotals& VoteTotal) {
-  const TSimdPath Path = Engine ? Engine->Settings.Path : DefaultSimdPath();
-  TUtilityCache* Cache = Engine && Engine->Settings.CacheUtilities ? &Engine->Utilities : nullptr;
+  const TSimdPath Path = PathOf(Engine);
+  TUtilityCache* Cache = CacheOf(Engine);
   TCellRef Cells[MaxColumns];
   std::array<double, MaxParties> Popularity{};
   for (int i = 1; i <= PartyCount; ++i) {

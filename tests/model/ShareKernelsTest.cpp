@@ -140,12 +140,21 @@ TEST(ShareKernels, SquaredUtilitiesOnEveryPathFillThePaddingToo) {
   }
 }
 
-TEST(SimdPath, ScalarIsAlwaysThereAndTheWidestComesLast) {
+TEST(SimdPath, ScalarIsAlwaysThereAndAPathAskedForFallsBackToOneThatRuns) {
   const std::vector<TSimdPath> Paths = SupportedSimdPaths();
   ASSERT_FALSE(Paths.empty());
   EXPECT_EQ(Paths.front(), TSimdPath::Scalar);
   EXPECT_EQ(Paths.back(), WidestSimdPath());
-  for (const TSimdPath Path : Paths) EXPECT_TRUE(SimdPathSupported(Path));
+  for (const TSimdPath Path : Paths) {
+    EXPECT_TRUE(SimdPathSupported(Path));
+    EXPECT_EQ(UsableSimdPath(Path), Path);
+  }
+  for (const TSimdPath Path : {TSimdPath::Scalar, TSimdPath::Avx2, TSimdPath::Avx512}) {
+    const TSimdPath Usable = UsableSimdPath(Path);
+    EXPECT_TRUE(SimdPathSupported(Usable));
+    EXPECT_LE(static_cast<int>(Usable), static_cast<int>(Path));
+  }
+  EXPECT_EQ(UsableSimdPath(static_cast<TSimdPath>(7)), TSimdPath::Scalar);
 }
 
 }  // namespace
