@@ -10,35 +10,26 @@
 #include <vector>
 
 #include "RunPictures.h"
-#include "display/RunPainter.h"
+#include "display/PaintingRunDisplay.h"
 #include "model/ModelState.h"
 #include "ui/canvas/QtCanvas.h"
 
 namespace quorvane {
 
-class TBatchPictures : public TRunPictures, private TRunDisplay {
+class TBatchPictures : public TRunPictures {
  public:
   explicit TBatchPictures(const TModelState& State);
 
   // After the population is built: the boxes blanked, the map painted and both frames drawn.
   void Reset() override;
-  TRunDisplay& Painter() override { return *this; }
+  TRunDisplay& Painter() override { return Display; }
   std::vector<std::string> Save(const std::string& MapFile, const std::string& ChartFile) override;
 
   const QImage& MapImage() const { return MapBox; }
   const QImage& ChartImage() const { return ProcessBox; }
 
  private:
-  // The run's painting goes to the boxes; its settings and texts are not the pictures' business.
-  int RoundsSetting() override { return 0; }
-  int PopularityRule() override { return 0; }
-  bool TraceSwitch() override { return false; }
-  void ShowRound(int) override {}
-  void AddLogLine(const std::string&) override {}
-  void PaintCell(int Column, int Row) override { RunPainter.PaintCell(Column, Row); }
-  void PaintParty(int Party) override { RunPainter.PaintParty(Party); }
-  void PaintChartColumn(int RoundNo) override { RunPainter.PaintChartColumn(RoundNo); }
-
+ private:
   const TModelState& State;
   QImage MapBox;
   QImage ProcessBox;
@@ -46,7 +37,7 @@ class TBatchPictures : public TRunPictures, private TRunDisplay {
   TQtCanvas MapCanvas;
   TQtCanvas ProcessCanvas;
   TQtCanvas InfoCanvas;
-  TRunPainter RunPainter;
+  TPaintingRunDisplay Display;  // the run's painting goes to the boxes; its settings do not matter
 };
 
 }  // namespace quorvane

@@ -14,7 +14,7 @@
 
 #include "ImageHelpers.h"
 #include "display/ResetPaint.h"
-#include "display/RunPainter.h"
+#include "display/PaintingRunDisplay.h"
 #include "model/Model.h"
 #include "model/PopulationSetup.h"
 #include "model/RunDisplay.h"
@@ -42,24 +42,14 @@ TRunResult RunBatch(const QStringList& Arguments) {
 }
 
 // The window's side of a run: 20 rounds, constant popularity, no trace, painting on its boxes.
-class TWindowBoxes : public TRunDisplay {
- public:
+struct TWindowBoxes {
   explicit TWindowBoxes(const TModelState& State)
       : Map(FilledBox(400, 400)), Process(FilledBox(300, 200)), Info(FilledBox(300, 200)),
-        MapCanvas(Map), ProcessCanvas(Process), InfoCanvas(Info), Painter(MapCanvas, ProcessCanvas, State) {}
-
-  int RoundsSetting() override { return 0; }
-  int PopularityRule() override { return 0; }
-  bool TraceSwitch() override { return false; }
-  void ShowRound(int) override {}
-  void AddLogLine(const std::string&) override {}
-  void PaintCell(int Column, int Row) override { Painter.PaintCell(Column, Row); }
-  void PaintParty(int Party) override { Painter.PaintParty(Party); }
-  void PaintChartColumn(int RoundNo) override { Painter.PaintChartColumn(RoundNo); }
+        MapCanvas(Map), ProcessCanvas(Process), InfoCanvas(Info), Display(MapCanvas, ProcessCanvas, State) {}
 
   QImage Map, Process, Info;
   TQtCanvas MapCanvas, ProcessCanvas, InfoCanvas;
-  TRunPainter Painter;
+  TPaintingRunDisplay Display;
 };
 
 class BatchPictures : public ::testing::Test {
@@ -88,7 +78,7 @@ TEST_F(BatchPictures, WritesTheMapAndTheChartAsTheWindowShowsThemAfterTheSameRun
   StartupValues(Model->State, Model->Random, 0, 3, 7u);
   TWindowBoxes Window(Model->State);
   PaintReset({Window.MapCanvas, Window.ProcessCanvas, Window.InfoCanvas}, Model->State, 1024, 768);
-  ASSERT_TRUE(RunSimulation(*Model, Window));
+  ASSERT_TRUE(RunSimulation(*Model, Window.Display));
   EXPECT_EQ(Map.convertToFormat(QImage::Format_RGB32), Window.Map);
   EXPECT_EQ(Chart.convertToFormat(QImage::Format_RGB32), Window.Process);
 

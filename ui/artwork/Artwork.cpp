@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "display/MapView.h"
-#include "display/RunPainter.h"
+#include "display/PaintingRunDisplay.h"
 #include "model/Model.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
@@ -56,23 +56,6 @@ QImage SideBySide(const QImage& Enabled) {
   return Bitmap;
 }
 
-// Paints the cells and markers a run asks for with the program's own map view.
-class TPictureRun : public TRunDisplay {
- public:
-  TPictureRun(TCanvas& Map, TCanvas& Chart, const TModelState& State) : Painter(Map, Chart, State) {}
-  int RoundsSetting() override { return 1; }  // 50 rounds
-  int PopularityRule() override { return 0; }
-  bool TraceSwitch() override { return true; }
-  void ShowRound(int) override {}
-  void AddLogLine(const std::string&) override {}
-  void PaintCell(int Column, int Row) override { Painter.PaintCell(Column, Row); }
-  void PaintParty(int Party) override { Painter.PaintParty(Party); }
-  void PaintChartColumn(int) override {}
-
- private:
-  TRunPainter Painter;
-};
-
 }  // namespace
 
 QImage StartGlyph() {
@@ -115,7 +98,7 @@ QImage Picture() {
   TQtCanvas ChartCanvas(Chart);
   StrategyMap(MapCanvas, 2 * BoxSizes[0], 2 * BoxSizes[1]);
   DrawMap(MapCanvas, Model->State);
-  TPictureRun Run(MapCanvas, ChartCanvas, Model->State);
+  TPaintingRunDisplay Run(MapCanvas, ChartCanvas, Model->State, {1, 0, true});  // 50 rounds, "Trace" ticked
   RunSimulation(*Model, Run);
   return Map.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
