@@ -24,7 +24,7 @@ namespace quorvane {
 
 class TUtilityCache {
  public:
-  // Columns kept at once: 320 x 10,000 Doubles, 25.6 MB at most.
+  // Columns kept at once, each of MaxVoters Doubles: 25.6 MB at most with 10,000 voters.
   static constexpr int Slots = 320;
   // Cells whose column and row both lie in 0 .. CellRange - 1 can be kept; every cell of the grid can.
   static constexpr int CellRange = 64;

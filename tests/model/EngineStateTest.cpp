@@ -190,7 +190,6 @@ TEST(EngineState, ColumnsGivenUpForNewCellsAreWorkedOutAgainExactly) {
 // arrays hold (or fewer than none) stops the program with a message naming the number, whichever
 // question reaches the engine first, rather than being counted over fewer voters or parties.
 TEST(EngineStateDeathTest, NumbersInPlayOutsideTheArraysStopWithAMessage) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   struct TBroken {
     int32_t VoterCount;
     uint8_t PartyCount;
