@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "display/SystemColors.h"
+#include "qtcanvas/SystemColors.h"
 
 namespace quorvane::test {
 namespace {
