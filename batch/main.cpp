@@ -5,6 +5,7 @@
 // what belongs to the process: the GUI application for the pictures and the signal handlers.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BatchOptions.h"
@@ -29,7 +30,7 @@ int Fail(int Status, const std::string& Message) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> Arguments(argv + 1, argv + argc);
-  const TParseResult Parsed = ParseBatchOptions(Arguments);
+  TParseResult Parsed = ParseBatchOptions(Arguments);
   if (Parsed.Kind == TParseResult::TKind::Help) {
     std::fputs(Parsed.Message.c_str(), stdout);
     return 0;
@@ -38,9 +39,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", Parsed.Message.c_str());
     return 2;
   }
-  TBatchOptions Options = Parsed.Options;
+  TBatchOptions Options = std::move(Parsed.Options);
   if (Options.Axes.Seeds.empty()) Options.Axes.Seeds = {TRandom().SeedFromClock()};
-  const TSweep Sweep(Options.Axes);
+  // The sweep takes the axes over, since a range of seeds can be long; nothing else reads them.
+  const TSweep Sweep(std::move(Options.Axes));
 
   TSweepPlan Plan;
   Plan.Sweep = &Sweep;
