@@ -234,8 +234,10 @@ TCommitReport TOutputSet::Commit(const TManifestRun& Run) {
   Rules.Method = Sequence.MethodUsed();
   if (Result.End == TCommitResult::TEnd::Done) {
     Sequence.DropBackups();
-    for (TEntry& Entry : Entries)
+    for (TEntry& Entry : Entries) {
       if (Entry.Folder) Entry.Folder->Finish();
+      else if (!Entry.StandardOutput) SyncFolder(Entry.Data.Target.Folder.Get());
+    }
     State = TState::Committed;
     return Report;
   }

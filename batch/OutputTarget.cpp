@@ -116,6 +116,11 @@ std::string Quoted(std::string_view Text) {
   return Result;
 }
 
+void SyncFolder(int Folder) {
+  const TFileDescriptor Readable(::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (Readable.IsOpen()) ::fsync(Readable.Get());
+}
+
 std::string CreateProblem(const std::string& Folder, int Error) {
   if (Error == ENOENT) return "the folder " + Quoted(Folder) + " does not take new files";
   if (Error == EROFS) return "cannot write into the folder " + Quoted(Folder) + ": it is on a read-only file system";

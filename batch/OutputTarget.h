@@ -53,6 +53,10 @@ std::string ResolveFolder(const std::string& Path, TFolderTarget& Target);
 // Text between single quotes, as every message shows a path.
 std::string Quoted(std::string_view Text);
 
+// Waits until the names in the folder Folder (any descriptor of it, O_PATH too) are on the disk,
+// so that committed outputs survive a power loss; best effort.
+void SyncFolder(int Folder);
+
 // Why a file or folder could not be created in the existing folder Folder, in words.
 std::string CreateProblem(const std::string& Folder, int Error);
 

@@ -157,6 +157,7 @@ void TPictureFolder::AddManifestMove(TCommitSequence& Sequence) const { Sequence
 void TPictureFolder::Finish() {
   Made.clear();
   Abandon();
+  SyncFolder(Folder.Get());
 }
 
 void TPictureFolder::Abandon() {

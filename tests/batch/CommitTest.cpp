@@ -50,6 +50,23 @@ std::string Joined(const std::vector<std::string>& Lines) {
   return Text;
 }
 
+// The hidden test switch that picks the first way tried, for the runner's own tests.
+TEST(CommitMethod, TheEnvironmentPicksTheFirstWay) {
+  const char* Saved = std::getenv("QUORVANE_BATCH_COMMIT");
+  const std::string Before = Saved != nullptr ? Saved : "";
+  const std::pair<const char*, TCommitMethod> Cases[] = {
+      {"rename", TCommitMethod::Rename}, {"link", TCommitMethod::Link}, {"create", TCommitMethod::Create},
+      {"", TCommitMethod::Rename},       {"LINK", TCommitMethod::Rename}};
+  for (const auto& [Value, Method] : Cases) {
+    ::setenv("QUORVANE_BATCH_COMMIT", Value, 1);
+    EXPECT_EQ(CommitMethodFromEnvironment(), Method) << Value;
+  }
+  ::unsetenv("QUORVANE_BATCH_COMMIT");
+  EXPECT_EQ(CommitMethodFromEnvironment(), TCommitMethod::Rename);
+  EXPECT_EQ(TOutputRules().Method, TCommitMethod::Rename);
+  if (Saved != nullptr) ::setenv("QUORVANE_BATCH_COMMIT", Before.c_str(), 1);
+}
+
 using TNoReplaceMoveTest = TOutputFolderTest;
 
 TEST_F(TNoReplaceMoveTest, EveryWayMovesIntoAFreeNameAndNeverReplaces) {
