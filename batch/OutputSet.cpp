@@ -248,7 +248,10 @@ TCommitReport TOutputSet::Commit(const TManifestRun& Run) {
                            " (another run may be writing the same files); no output of this run was put in place");
   } else {
     Report.End = TCommitReport::TEnd::Failed;
-    Report.Lines.push_back(Flag + ": " + Result.Reason + "; the outputs already put in place were taken back");
+    const char* Undone = Result.Step == 0                  ? "; no output of this run was put in place"
+                         : Result.UndoProblems.empty() ? "; the outputs already put in place were taken back"
+                                                       : "; the outputs already put in place were taken back, except:";
+    Report.Lines.push_back(Flag + ": " + Result.Reason + Undone);
   }
   for (const std::string& Problem : Result.UndoProblems) Report.Lines.push_back(Problem);
   return KeepComplete(std::move(Report));

@@ -248,6 +248,22 @@ TEST_F(TCommitTest, AFailedCommitRestoresTheReplacedFiles) {
     }
 }
 
+// A failure at the very first step says that nothing was put in place.
+TEST_F(TCommitTest, AFailureAtTheFirstStepPutsNothingInPlace) {
+  TCommitReport Report;
+  {
+    TTwoTables Tables({.Force = true, .Method = TCommitMethod::Rename});
+    ASSERT_EQ(Tables.Problem, "");
+    fs::create_directory("a.csv");
+    Report = Tables.Set.Commit(SampleRun());
+  }
+  EXPECT_EQ(Report.End, TCommitReport::TEnd::Failed);
+  EXPECT_EQ(Report.Lines.at(0), "--csv: 'a.csv' is now a folder; --force replaces regular files only; no output of this "
+                                "run was put in place");
+  EXPECT_EQ(Report.Kept.size(), 4u);
+  EXPECT_FALSE(fs::exists("s.csv"));
+}
+
 // With --force every replaced file is replaced whole and its backup removed at the end.
 TEST_F(TCommitTest, ForceReplacesRegularFilesAndLeavesNoBackup) {
   for (TCommitMethod Method : Methods) {
