@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev libcli11-dev
   fonts-liberation fonts-ipafont-gothic fonts-dejavu-core
   parallel
+  libssl-dev nlohmann-json3-dev
 )
 
 missing=()
