@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BatchCommand.h"
-#include "tests/shared/Sha256.h"
+#include "batch/Sha256.h"
 
 namespace quorvane {
 namespace {
@@ -109,7 +109,7 @@ void ExpectPinnedColumns(const std::string& File, const TPinnedColumns& Pinned, 
   }
   for (std::size_t c = 0; c < Pinned.size(); ++c) {
     EXPECT_EQ(Header[c], Pinned[c].first) << "column " << c + 1;
-    EXPECT_EQ(testing::Sha256Hex(Columns[c]), Pinned[c].second) << "column " << Pinned[c].first;
+    EXPECT_EQ(Sha256Hex(Columns[c]), Pinned[c].second) << "column " << Pinned[c].first;
   }
 }
 

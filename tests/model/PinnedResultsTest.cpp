@@ -18,17 +18,15 @@
 
 #include "EngineSettingsMatrix.h"
 #include "RecordingDisplay.h"
+#include "batch/Sha256.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 #include "reference/PlainModel.h"
 #include "reference/PlainRun.h"
 #include "reference/PlainSetup.h"
-#include "tests/shared/Sha256.h"
 
 namespace quorvane {
 namespace {
-
-using testing::Sha256Hex;
 
 struct TPinnedCase {
   const char* Name;
