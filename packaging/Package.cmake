@@ -1,8 +1,9 @@
 # Debian packages made by CPack (cpack -G DEB, or cpack --preset release, from the release build).
 # One package per install component: `quorvane` holds the window, the runner and everything the
 # desktop needs. Its library dependencies come from dpkg-shlibdeps; what it needs that no library
-# link shows is named here: Qt's platform plugins, loaded at run time, and the fonts the window
-# and the runner's pictures ask for by name.
+# link shows is named here: the fonts the window and the runner's pictures ask for by name (without
+# them the pictures come out in other fonts), and qt6-qpa-plugins, Qt's further platform plugins,
+# which are loaded at run time (on Debian 12 the X11 and offscreen ones ship in libqt6gui6 itself).
 #
 # The Python module will be a second component, `python`, packaged as python3-quorvane: install
 # it with COMPONENT python into lib/python3/dist-packages (Debian's place for modules of the

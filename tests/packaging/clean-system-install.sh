@@ -91,8 +91,8 @@ inside() {
     >"$log" 2>&1 || fail "some of the build's packages cannot be installed on Debian 12"
 }
 
-started=$SECONDS
-step() { printf '[%3d s] %s\n' $((SECONDS - started)) "$*"; }
+export QUORVANE_TEST_STARTED=${QUORVANE_TEST_STARTED:-$(date +%s)}
+step() { printf '[%3d s] %s\n' $(($(date +%s) - QUORVANE_TEST_STARTED)) "$*"; }
 fail() {
   echo "FAILED: $*" >&2
   [ -s "${log:-}" ] && tail -n 40 "$log" >&2
@@ -142,6 +142,8 @@ if [ ! -f "$base" ]; then
     mmdebstrap --mode=root --variant=apt --format=tar "$suite" "$base.partial" "${sources[@]}" >"$log" 2>&1 \
     || { rm -f "$base.partial"; fail "mmdebstrap failed"; }
   mv "$base.partial" "$base"
+  # A root made from other sources is not used again.
+  find "$cache" -maxdepth 1 -name 'debian12-apt-*.tar' ! -path "$base" -delete
 fi
 flock -u 9
 
@@ -151,7 +153,7 @@ log=$work/log
 root=$work/root
 expected=$work/expected
 
-# What the build tree gives, to compare with.
+step "the build tree's results, to compare with"
 sweep="--seeds 1..3 --distribution unimodal,bimodal --parties 2,5 --rounds 20 --runs 2 --threads 2 --quiet \
 --csv sweep.csv --summary summary.csv --png-dir png"
 mkdir -p "$expected/sweep/png"
@@ -167,4 +169,6 @@ mkdir "$root"
 tar -xf "$base" -C "$root"
 unshare --mount --propagation private \
   "$0" --inside "$log" "$deb" "$version" "$sweep" "$root" "$packages" "$expected" "$work/install-deps.txt"
+step "removing the root"
+rm -rf --one-file-system "$work"
 step "done"
