@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   fonts-liberation fonts-ipafont-gothic fonts-dejavu-core
   parallel
+  libssl-dev nlohmann-json3-dev
   file dpkg-dev help2man lintian desktop-file-utils appstream mmdebstrap
 )
 

@@ -1,7 +1,9 @@
 // Qt passes a key press that the focused widget ignores on to its parents; line edits, radio
 // buttons, check boxes and push buttons outside a dialog all ignore Enter, so it arrives here.
 // A push button marked default takes Enter itself while it has the focus, which presses the same
-// button this filter would.
+// button this filter would. The marks are brought up to date whenever the focus may have moved:
+// the application's focus changes only in an active window, so the window's showing, its
+// activation and every Enter also refresh them.
 #include "DefaultButton.h"
 
 #include <QApplication>
@@ -18,20 +20,32 @@ TDefaultButton::TDefaultButton(QWidget* Form, QPushButton* Default) : QObject(Fo
 }
 
 QPushButton* TDefaultButton::Current() const {
-  auto* Focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-  if (Focused != nullptr && Form->isAncestorOf(Focused) && Focused->isEnabled()) return Focused;
+  QWidget* Window = Form->window();
+  auto* Focused = qobject_cast<QPushButton*>(Window->focusWidget());
+  if (Focused != nullptr && Focused->window() == Window && Form->isAncestorOf(Focused) && Focused->isEnabled())
+    return Focused;
   return Default;
 }
 
 void TDefaultButton::ShowCurrent() {
   QPushButton* Pressed = Current();
-  for (QPushButton* Button : Form->findChildren<QPushButton*>()) Button->setDefault(Button == Pressed);
+  QWidget* Window = Form->window();
+  for (QPushButton* Button : Form->findChildren<QPushButton*>())
+    if (Button->window() == Window) Button->setDefault(Button == Pressed);
 }
 
 bool TDefaultButton::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched != Form || Event->type() != QEvent::KeyPress) return false;
+  if (Watched != Form) return false;
+  switch (Event->type()) {
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: ShowCurrent(); return false;
+    case QEvent::KeyPress: break;
+    default: return false;
+  }
   const auto* Key = static_cast<QKeyEvent*>(Event);
   if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter) return false;
+  ShowCurrent();
   if (QPushButton* Pressed = Current(); Pressed->isEnabled()) Pressed->click();
   return true;
 }

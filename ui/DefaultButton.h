@@ -3,6 +3,12 @@
 // control leaves the key alone. A control that takes Enter itself (a multi-line edit) keeps it,
 // because only key presses that no control accepted reach the window. Escape is left alone. The
 // button that Enter would press is drawn as the default one.
+//
+// "Focused" means the window's own focus widget, the one Qt hands the window's key presses to,
+// not the application's: a window that the window system never activated (no window manager, or
+// a dialog that has just closed) still sends its keys to that widget, while the application then
+// reports no focus at all. Buttons of other windows, such as a dialog owned by this one, are left
+// alone: the dialog keeps its own default button.
 #pragma once
 
 #include <QObject>

@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 
+#include "BusyCursor.h"
 #include "DefaultButton.h"
 #include "WindowRunDisplay.h"
 #include "display/ResetPaint.h"
@@ -54,6 +55,7 @@ void TForm1::PaintB1() {
 void TForm1::BitBtn1Click() {
   Running = true;
   {
+    const TBusyCursor Busy;
     TWindowRunDisplay Display(*this, TheModel->State);
     RunSimulation(*TheModel, Display);
   }

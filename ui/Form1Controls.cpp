@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QRadioButton>
 
+#include <utility>
+
 #include "Glyph.h"
 #include "ToolkitColors.h"
 #include "ToolkitFonts.h"
@@ -134,12 +136,8 @@ void TForm1Controls::CreateControls(QWidget* Form) {
   Edit2 = new QLineEdit(Form);
   Edit2->setGeometry(797, 365, 40, 20);
 
-  Memo1 = new QPlainTextEdit(Form);
+  Memo1 = new TMemo(Form);
   Memo1->setGeometry(20, 446, 302, 145);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setTabChangesFocus(true);
 
   RadioGroup1 = MakeRadioGroup(Form, QStringLiteral("Rounds"),
                                {QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("200")},
@@ -187,6 +185,18 @@ void TForm1Controls::CreateControls(QWidget* Form) {
   AddItems(RadioGroup5);
   Chain.append(CheckBox1);
   for (int i = 1; i < Chain.size(); ++i) QWidget::setTabOrder(Chain.at(i - 1), Chain.at(i));
+
+  // Each control answers to its name, for tools that look at the window from outside.
+  const std::pair<QWidget*, const char*> Names[] = {
+      {InfoBox, "InfoBox"},         {Label3, "Label3"},           {Label2, "Label2"},
+      {MapBox, "MapBox"},           {ProcessBox, "ProcessBox"},   {Image1, "Image1"},
+      {Panel1, "Panel1"},           {RadioGroup2, "RadioGroup2"}, {RadioGroup3, "RadioGroup3"},
+      {BitBtn1, "BitBtn1"},         {BitBtn2, "BitBtn2"},         {Edit1, "Edit1"},
+      {Edit2, "Edit2"},             {Memo1, "Memo1"},             {RadioGroup1, "RadioGroup1"},
+      {Button1, "Button1"},         {StaticText1, "StaticText1"}, {StaticText2, "StaticText2"},
+      {RadioGroup4, "RadioGroup4"}, {RadioGroup5, "RadioGroup5"}, {CheckBox1, "CheckBox1"},
+  };
+  for (const auto& [Control, Name] : Names) Control->setObjectName(QLatin1String(Name));
 }
 
 }  // namespace quorvane

@@ -8,9 +8,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Memo.h"
 #include "PaintBox.h"
 #include "PictureBox.h"
 #include "RadioGroup.h"
@@ -31,7 +31,7 @@ struct TForm1Controls {
   QPushButton* BitBtn2 = nullptr;      // "End"
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  TMemo* Memo1 = nullptr;
   TRadioGroup* RadioGroup1 = nullptr;  // "Rounds"
   QPushButton* Button1 = nullptr;      // "Change"
   QLabel* StaticText1 = nullptr;

@@ -1,22 +1,21 @@
 // The items are placed by hand rather than by a QLayout: the group's size is fixed by the window's
-// layout, and the items share the area below the caption in equal cells, as many rows as the
-// fullest column needs. Those cells are as small as the layout was drawn for (13 pixels a row in
-// "Dstribution"), so the items draw their indicator one pixel smaller than a row.
+// layout, and the items share the style's contents rectangle of the group box, the area inside its
+// frame and below its caption, in equal cells, as many rows as the fullest column needs. Asking the
+// style keeps the items off the frame line whatever style draws the box. Those cells can be
+// smaller than a style's radio indicator ("Dstribution" fits three rows into 57 pixels), so the
+// items draw their indicator one pixel smaller than a row where the style's own would not fit.
 #include "RadioGroup.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
+
+#include <algorithm>
 
 namespace quorvane {
 
 namespace {
-
-constexpr int LeftMargin = 8;
-constexpr int RightMargin = 2;
-constexpr int BottomMargin = 4;
-constexpr int IndicatorSize = 12;
 
 // An item takes a click anywhere in its cell, not only on its indicator and text.
 class TRadioItem : public QRadioButton {
@@ -27,16 +26,23 @@ class TRadioItem : public QRadioButton {
   bool hitButton(const QPoint& Position) const override { return rect().contains(Position); }
 };
 
-// The application's style with the radio indicator of the size the rows leave room for.
-class TItemStyle : public QProxyStyle {
- public:
-  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
-    if (Metric == PM_ExclusiveIndicatorWidth || Metric == PM_ExclusiveIndicatorHeight) return IndicatorSize;
-    return QProxyStyle::pixelMetric(Metric, Option, Widget);
-  }
-};
-
 }  // namespace
+
+// The application's style with the radio indicator no taller than the rows leave room for.
+class TRadioGroup::TItemStyle : public QProxyStyle {
+ public:
+  // Rows of Height pixels: an indicator of at most Height - 1.
+  void FitRows(int Height) { RowHeight = Height; }
+
+  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
+    const int Own = QProxyStyle::pixelMetric(Metric, Option, Widget);
+    if (Metric != PM_ExclusiveIndicatorWidth && Metric != PM_ExclusiveIndicatorHeight) return Own;
+    return RowHeight > 1 ? std::min(Own, RowHeight - 1) : Own;
+  }
+
+ private:
+  int RowHeight = 0;
+};
 
 TRadioGroup::TRadioGroup(QWidget* Parent, const QString& Caption, const QStringList& ItemTexts, int Columns,
                          int ItemIndex)
@@ -49,7 +55,7 @@ TRadioGroup::TRadioGroup(QWidget* Parent, const QString& Caption, const QStringL
     Items.append(Button);
   }
   // Made after the items, so that it is destroyed after them too.
-  auto* ItemStyle = new TItemStyle;
+  ItemStyle = new TItemStyle;
   ItemStyle->setParent(this);
   for (QRadioButton* Button : Items) Button->setStyle(ItemStyle);
   if (ItemIndex >= 0 && ItemIndex < Items.size()) Items.at(ItemIndex)->setChecked(true);
@@ -69,21 +75,28 @@ void TRadioGroup::resizeEvent(QResizeEvent* Event) {
 
 void TRadioGroup::changeEvent(QEvent* Event) {
   QGroupBox::changeEvent(Event);
-  if (Event->type() == QEvent::FontChange) ArrangeItems();
+  if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) ArrangeItems();
+}
+
+QRect TRadioGroup::ItemsArea() const {
+  QStyleOptionGroupBox Option;
+  initStyleOption(&Option);
+  return style()->subControlRect(QStyle::CC_GroupBox, &Option, QStyle::SC_GroupBoxContents, this);
 }
 
 void TRadioGroup::ArrangeItems() {
   if (Items.isEmpty()) return;
+  const QRect Area = ItemsArea();
   const int Rows = (Count() + ColumnCount - 1) / ColumnCount;
-  const int Top = QFontMetrics(font()).height();
-  const int Area = height() - Top - BottomMargin;
-  const int ItemHeight = Area / Rows;
-  const int FirstTop = Top + (Area % Rows) / 2;
-  const int ItemWidth = (width() - LeftMargin - RightMargin) / ColumnCount;
+  const int ItemHeight = Area.height() / Rows;
+  const int FirstTop = Area.top() + (Area.height() % Rows) / 2;
+  const int ItemWidth = Area.width() / ColumnCount;
+  if (ItemStyle != nullptr) ItemStyle->FitRows(ItemHeight);
   for (int i = 0; i < Count(); ++i) {
     const int Column = i / Rows;
     const int Row = i % Rows;
-    Items.at(i)->setGeometry(LeftMargin + Column * ItemWidth, FirstTop + Row * ItemHeight, ItemWidth, ItemHeight);
+    Items.at(i)->setGeometry(Area.left() + Column * ItemWidth, FirstTop + Row * ItemHeight, ItemWidth, ItemHeight);
+    Items.at(i)->update();
   }
 }
 

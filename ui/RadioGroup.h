@@ -36,12 +36,17 @@ class TRadioGroup : public QGroupBox {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  class TItemStyle;
+
+  // The style's contents rectangle of the box: inside the frame, below the caption.
+  QRect ItemsArea() const;
   void ArrangeItems();
   void UpdateTabStops();
 
   QButtonGroup Buttons;
   QList<QRadioButton*> Items;
   int ColumnCount;
+  TItemStyle* ItemStyle = nullptr;
 };
 
 }  // namespace quorvane

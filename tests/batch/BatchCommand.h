@@ -4,37 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "ScratchFolder.h"
 
 namespace quorvane::testing {
 
 struct TOutcome {
   int Status = -1;
   std::string Out, Err;
-};
-
-inline std::string ReadAll(const std::filesystem::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
-
-// A fresh, empty folder for one test, removed with the object.
-class TScratchFolder {
- public:
-  explicit TScratchFolder(const std::string& Name)
-      : Path(std::filesystem::temp_directory_path() / ("quorvane-" + Name + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(Path);
-    std::filesystem::create_directories(Path);
-  }
-  ~TScratchFolder() { std::filesystem::remove_all(Path); }
-  std::filesystem::path operator/(const std::string& Name) const { return Path / Name; }
-  std::filesystem::path Path;
 };
 
 // Runs a shell command line in Folder; $BATCH in it stands for the runner's path.

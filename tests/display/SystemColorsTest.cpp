@@ -1,8 +1,14 @@
 // RGB values come out as they are stored, and the shades of the map's density levels form a ramp
-// that darkens level by level and never meets a party colour.
+// that darkens level by level, never meets a party colour and leaves the dark party discs in sight
+// on every level: contrast ratios of relative luminances, worked out from the table as the web's
+// accessibility guidelines define them (sRGB channels made linear, Rec. 709 weights,
+// (lighter + 0.05) / (darker + 0.05)).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "display/SystemColors.h"
 
@@ -15,6 +21,59 @@ int Luminance(uint32_t Rgb) {
   const int Green = (Rgb >> 8) & 0xFF;
   const int Blue = Rgb & 0xFF;
   return 2126 * Red + 7152 * Green + 722 * Blue;
+}
+
+// Relative luminance of an sRGB colour 0xRRGGBB, 0 for black to 1 for white.
+double RelativeLuminance(uint32_t Rgb) {
+  const auto Linear = [](uint32_t Channel) {
+    const double c = static_cast<double>(Channel) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * Linear((Rgb >> 16) & 0xFF) + 0.7152 * Linear((Rgb >> 8) & 0xFF) + 0.0722 * Linear(Rgb & 0xFF);
+}
+
+double ContrastRatio(uint32_t A, uint32_t B) {
+  const double La = RelativeLuminance(A);
+  const double Lb = RelativeLuminance(B);
+  return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+TEST(ContrastRatio, HasTheKnownValuesOfTheGuidelines) {
+  EXPECT_NEAR(ContrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0x777777, 0x777777), 1.0, 1e-12);
+  EXPECT_NEAR(ContrastRatio(0xFFFFFF, 0x767676), 4.54, 0.005);  // the usual 4.5:1 grey on white
+  EXPECT_NEAR(ContrastRatio(0xFFFFFF, 0xFF0000), 4.00, 0.005);
+  EXPECT_NEAR(RelativeLuminance(0x000080), 0.0156, 0.00005);
+}
+
+TEST(RgbOf, GivesTheDensityLevelsLuminanceStepsOfAtLeastOneTwentieth) {
+  for (int Level = 1; Level <= 5; ++Level) {
+    const double Step = RelativeLuminance(RgbOf(Colors[Level - 1])) - RelativeLuminance(RgbOf(Colors[Level]));
+    EXPECT_GE(Step, 0.05) << "from level " << Level - 1 << " to level " << Level;
+  }
+}
+
+struct TDarkDisc {
+  const char* Name;
+  int Party;
+  uint32_t Rgb;
+  double Least;
+};
+
+TEST(RgbOf, KeepsTheDarkPartyDiscsInSightOnEveryDensityLevel) {
+  const TDarkDisc Discs[] = {{"purple", 4, 0x800080, 2.5},
+                             {"maroon", 5, 0x800000, 3.0},
+                             {"navy", 9, 0x000080, 3.0},
+                             {"black", 10, 0x000000, 3.0}};
+  for (const TDarkDisc& Disc : Discs) {
+    ASSERT_EQ(RgbOf(Colors[5 + Disc.Party]), Disc.Rgb) << Disc.Name;
+    for (int Level = 1; Level <= 5; ++Level) {
+      const double Ratio = ContrastRatio(RgbOf(Colors[Level]), RgbOf(Colors[5 + Disc.Party]));
+      EXPECT_GE(Ratio, Disc.Least) << Disc.Name << " disc on level " << Level;
+      std::printf("level %d, %-6s disc: %.2f:1\n", Level, Disc.Name, Ratio);
+    }
+  }
 }
 
 TEST(RgbOf, TurnsAToolkitRgbValueAroundIntoRrggbb) {

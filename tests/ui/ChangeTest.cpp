@@ -1,10 +1,12 @@
 // "Change": asked again while the answer begins with "n" or "N", a cancel counting as the default
-// "y", and nothing else changing. One test answers the real dialog.
+// "y", and nothing else changing. Two tests answer the real dialog, one of them with the keys a
+// person presses: the answer typed over the default, then Enter or Escape in the line edit.
 #include <QApplication>
 #include <QInputDialog>
 #include <QTest>
 #include <QTimer>
 
+#include "DialogTypist.h"
 #include "WindowFixture.h"
 
 namespace quorvane::test {
@@ -66,6 +68,39 @@ TEST_F(WindowChange, TheRealDialogHasItsCaptionPromptAndDefault) {
   Answerer.stop();
   const QString Expected = QStringLiteral("Input|Above Definitions Correct ? [y/n]: |y");
   EXPECT_EQ(Seen, (std::vector<QString>{Expected, Expected}));
+}
+
+struct TTypedAnswers {
+  const char* Name;
+  std::vector<TTypedAnswer> Typed;
+  int Asked;
+};
+
+TEST_F(WindowChange, EnterInTheDialogConfirmsTheTypedAnswerAndEscapeCancels) {
+  const std::vector<TTypedAnswers> Cases = {
+      {"n, N, y with Return and keypad Enter",
+       {{QStringLiteral("n"), Qt::Key_Return}, {QStringLiteral("N"), Qt::Key_Enter}, {QStringLiteral("y"), Qt::Key_Return}},
+       3},
+      {"Escape", {{QString(), Qt::Key_Escape}}, 1},
+  };
+  Form().SetInputQuery(DialogInputQuery(&Form()));
+  const TPopulation Start = Population();
+  for (const TTypedAnswers& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TDialogTypist Typist(Case.Typed);
+    Click(Form().Button1);
+    EXPECT_EQ(Typist.Shown(), Case.Asked);
+    EXPECT_EQ(Typist.Left(), 0u);
+    EXPECT_EQ(Typist.Stuck(), 0) << "a dialog stayed open after its last key";
+    EXPECT_EQ(Typist.NotDefault(), 0) << "OK is not the dialog's default button";
+    EXPECT_EQ(Typist.EditNotFocused(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  EXPECT_EQ(Population(), Start);
+  EXPECT_TRUE(Form().Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(Form().Edit2->text().isEmpty());
+  EXPECT_EQ(Form().RadioGroup1->ItemIndex(), 1);
+  EXPECT_TRUE(Form().isVisible());
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The keyboard as the window's default button and a desktop dialog's Tab order make it: Enter
 // presses the focused push button, makes a new line in the memo and presses "End" everywhere else;
 // Escape does nothing; Tab visits the controls in the layout's order, one stop per radio group.
+// Enter also reaches the window the way the window system sends it, to the window rather than to a
+// widget, and while the window is not active: without a window manager nothing activates it at
+// start-up, nor again after its dialog closes.
 #include <QApplication>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
+#include "DialogTypist.h"
 #include "WindowFixture.h"
 
 namespace quorvane::test {
@@ -71,7 +76,60 @@ TEST_F(WindowKeyboard, EnterRightAfterStartUpStartsARun) {
   Select(Form().RadioGroup1, 0);
   Focus(Form().BitBtn1);  // where the focus is at start
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(LogLines().size(), 41);
   EXPECT_EQ(LogLines().last(), QStringLiteral("Normal End of Job"));
+}
+
+// An Enter pressed on the keyboard: the window system hands it to the window, and Qt to the
+// window's focus widget.
+void PressEnterOnTheWindow(QWidget& Window) {
+  ASSERT_NE(Window.windowHandle(), nullptr);
+  QTest::keyClick(Window.windowHandle(), Qt::Key_Return);
+  Settle();
+}
+
+// The window as it stands with no window manager: shown, but never made the active window.
+void Deactivate() {
+  QApplication::setActiveWindow(nullptr);
+  Settle();
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+TEST(WindowKeyboardAtStartUp, EnterBeforeTheWindowIsEverActivatedStartsARun) {
+  TForm1 Form;
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  Deactivate();
+  ASSERT_EQ(Form.focusWidget(), Form.BitBtn1) << "the focus at start";
+
+  PressEnterOnTheWindow(Form);
+  EXPECT_TRUE(Form.isVisible());
+  const QStringList Lines = Form.Memo1->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(Lines.size(), 50 * 5 + 1) << "one run of the start-up settings: 50 rounds, five parties";
+  EXPECT_EQ(Lines.last(), QStringLiteral("Normal End of Job"));
+  EXPECT_EQ(Form.Edit2->text(), QStringLiteral("50"));
+}
+
+TEST_F(WindowKeyboard, EnterAfterTheDialogWasClosedWithEscapeAsksAgain) {
+  Form().SetInputQuery(DialogInputQuery(&Form()));
+  TDialogTypist Typist({{QString(), Qt::Key_Escape}, {QString(), Qt::Key_Escape}});
+  Click(Form().Button1);
+  ASSERT_EQ(Typist.Shown(), 1);
+  ASSERT_EQ(Form().focusWidget(), Form().Button1) << "the focus stays on Change";
+
+  PressEnterOnTheWindow(Form());
+  EXPECT_EQ(Typist.Shown(), 2) << "Enter pressed Change";
+  EXPECT_TRUE(Form().isVisible());
+
+  // The same with the window left inactive after the dialog, as with no window manager.
+  Deactivate();
+  ASSERT_EQ(Form().focusWidget(), Form().Button1);
+  PressEnterOnTheWindow(Form());
+  EXPECT_EQ(Typist.Shown(), 3);
+  EXPECT_TRUE(Form().isVisible());
+  EXPECT_EQ(Typist.Stuck(), 0);
+  EXPECT_EQ(Questions, 0) << "only the real dialog asked";
 }
 
 TEST_F(WindowKeyboard, TheButtonThatEnterWouldPressIsDrawnAsTheDefault) {

@@ -1,8 +1,17 @@
 // The window against its layout: every control's parent, place and size, texts and items, colours
-// and fonts, the picture's place in its box, the glyphs on the buttons, and controls that stay put
-// when the window grows.
+// and fonts, the picture's place in its box, the glyphs on the buttons, the groups' items inside
+// their frames whatever the style, the memo's focus cue, and controls that stay put when the
+// window grows.
+#include <QApplication>
 #include <QFontInfo>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <map>
+#include <memory>
 
 #include "WindowFixture.h"
 #include "ui/ToolkitColors.h"
@@ -226,6 +235,94 @@ TEST_F(WindowLayout, TheGlyphButtonsShowTheEnabledAndTheDisabledImage) {
     EXPECT_EQ(qAlpha(Disabled.pixel(0, 17)), 0);
   }
   EXPECT_TRUE(Form().Button1->icon().isNull());
+}
+
+// Each group's items in rows of one height inside the area that the group's style leaves inside
+// its frame and below its caption (QGroupBox keeps that area as its contents rectangle), with the
+// radio indicator whole inside its row; the group keeps its size and the items their font.
+void ExpectItemsInsideTheFrame(TRadioGroup* Group, const QRect& Stored) {
+  EXPECT_EQ(Group->geometry(), Stored);
+  const QRect Inside = Group->contentsRect();
+  ASSERT_TRUE(Inside.isValid());
+  for (int i = 0; i < Group->Count(); ++i) {
+    SCOPED_TRACE(Group->Item(i)->text().toStdString());
+    QRadioButton* Item = Group->Item(i);
+    EXPECT_TRUE(Inside.contains(Item->geometry()))
+        << "item at y " << Item->y() << " .. " << Item->geometry().bottom() << ", inside the frame "
+        << Inside.top() << " .. " << Inside.bottom();
+    EXPECT_EQ(Item->height(), Group->Item(0)->height());
+    EXPECT_EQ(Item->font(), Group->font());
+    QStyleOptionButton Option;
+    Option.initFrom(Item);
+    Option.text = Item->text();
+    const QRect Indicator = Item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &Option, Item);
+    EXPECT_TRUE(Item->rect().contains(Indicator)) << "indicator " << Indicator.height() << " high in a row of "
+                                                  << Item->height();
+  }
+}
+
+struct TGroupPlace {
+  const char* Name;
+  TRadioGroup* Group;
+  QRect Stored;
+};
+
+std::vector<TGroupPlace> GroupPlaces(TForm1& F) {
+  return {{"Rounds", F.RadioGroup1, {366, 471, 100, 53}},      {"Dstribution", F.RadioGroup2, {22, 71, 100, 57}},
+          {"N of Parties", F.RadioGroup3, {130, 18, 100, 51}}, {"Popularity", F.RadioGroup4, {472, 526, 100, 57}},
+          {"Noname", F.RadioGroup5, {593, 478, 100, 73}}};
+}
+
+TEST_F(WindowLayout, EveryGroupsItemsLieInsideItsFrame) {
+  for (const TGroupPlace& Place : GroupPlaces(Form())) {
+    SCOPED_TRACE(Place.Name);
+    ExpectItemsInsideTheFrame(Place.Group, Place.Stored);
+    EXPECT_EQ(Place.Group->font().pixelSize(), 13) << "the caption and the items keep the layout's font";
+  }
+}
+
+TEST_F(WindowLayout, EveryGroupsItemsLieInsideItsFrameUnderEveryStyle) {
+  const QStringList Styles = QStyleFactory::keys();
+  ASSERT_FALSE(Styles.isEmpty());
+  for (const QString& Name : Styles) {
+    SCOPED_TRACE(Name.toStdString());
+    const std::unique_ptr<QStyle> Style(QStyleFactory::create(Name));
+    ASSERT_NE(Style, nullptr);
+    for (const TGroupPlace& Place : GroupPlaces(Form())) {
+      SCOPED_TRACE(Place.Name);
+      Place.Group->setStyle(Style.get());
+      ExpectItemsInsideTheFrame(Place.Group, Place.Stored);
+      Place.Group->setStyle(nullptr);
+    }
+  }
+}
+
+// The colours along the left edge of a control, at mid-height, two pixels deep.
+std::vector<QRgb> LeftEdge(QWidget* Control) {
+  const QImage Shown = Control->grab().toImage();
+  const int Middle = Shown.height() / 2;
+  return {Shown.pixel(0, Middle) & RGB_MASK, Shown.pixel(1, Middle) & RGB_MASK};
+}
+
+TEST_F(WindowLayout, Memo1ShowsTheFocusCueOfTheEditsWhenTabReachesIt) {
+  // Before: the edits' frames without the focus; after Tab reaches each in turn, with it.
+  std::map<QWidget*, std::vector<QRgb>> Without;
+  for (QWidget* Control : std::initializer_list<QWidget*>{Form().Edit1, Form().Edit2, Form().Memo1})
+    Without[Control] = LeftEdge(Control);
+  Form().BitBtn2->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the panel's selected "Dstribution" item
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // "N of Parties"
+  std::map<QWidget*, std::vector<QRgb>> With;
+  for (QWidget* Control : std::initializer_list<QWidget*>{Form().Edit1, Form().Edit2, Form().Memo1}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Control);
+    Settle();
+    With[Control] = LeftEdge(Control);
+  }
+  for (QWidget* Control : std::initializer_list<QWidget*>{Form().Edit1, Form().Edit2, Form().Memo1})
+    EXPECT_NE(With[Control], Without[Control]) << Control->metaObject()->className() << " shows no focus cue";
+  EXPECT_EQ(With[Form().Memo1].front(), With[Form().Edit1].front()) << "the edits' cue on the memo's frame line";
+  EXPECT_EQ(Without[Form().Memo1].front(), Without[Form().Edit1].front()) << "and the same line without the focus";
 }
 
 TEST_F(WindowLayout, EnlargingTheWindowMovesNothingAndShowsSilver) {

@@ -1,11 +1,15 @@
 // "Start": the whole run inside the click, each round and each move shown as it is made by
 // repainting just what changed, a second run going on from the first, and a repaint of InfoBox
 // afterwards resetting the map and the chart but not the texts.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QLocale>
 #include <QPaintEvent>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -24,11 +28,15 @@ class TPaintRecorder : public QObject {
 
   QStringList Texts;
   std::vector<QRect> Areas;
+  // The application's override cursor at each paint, Qt::ArrowCursor for none.
+  std::vector<Qt::CursorShape> Cursors;
 
  protected:
   bool eventFilter(QObject*, QEvent* Event) override {
     if (Event->type() == QEvent::Paint) {
       Areas.push_back(static_cast<QPaintEvent*>(Event)->rect());
+      const QCursor* Override = QApplication::overrideCursor();
+      Cursors.push_back(Override != nullptr ? Override->shape() : Qt::ArrowCursor);
       if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) Texts.append(Edit->text());
     }
     return false;
@@ -96,7 +104,7 @@ TEST_F(WindowRun, ASecondStartGoesOnAndARepaintOfInfoBoxResetsAllButTheTexts) {
   TPaintRecorder Counter(Form().Edit2);
   Click(Form().BitBtn1);
   EXPECT_EQ(Counter.Texts.mid(0, 20), Counting(1, 20)) << "the counter starts again at 1";
-  EXPECT_EQ(LogLines().size(), 82);
+  ASSERT_EQ(LogLines().size(), 82);
   EXPECT_EQ(LogLines()[40], QStringLiteral("Normal End of Job"));
   EXPECT_EQ(LogLines().last(), QStringLiteral("Normal End of Job"));
   EXPECT_EQ(Population().Voters, AfterFirst.Voters);
@@ -110,6 +118,33 @@ TEST_F(WindowRun, ASecondStartGoesOnAndARepaintOfInfoBoxResetsAllButTheTexts) {
   for (int p = 1; p <= 2; ++p) EXPECT_EQ(DiscCount(Form().MapBox->Picture(), p), 1);
   EXPECT_EQ(LogLines().size(), 82);
   EXPECT_EQ(Form().Edit2->text(), QStringLiteral("20"));
+}
+
+TEST_F(WindowRun, TheWaitCursorShowsForTheLengthOfTheRun) {
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  for (int Run = 1; Run <= 2; ++Run) {
+    SCOPED_TRACE(Run);
+    TPaintRecorder Counter(Form().Edit2);
+    StartTwentyRounds();
+    ASSERT_EQ(Counter.Cursors.size(), 20u) << "the counter is shown once a round";
+    for (std::size_t i = 0; i < Counter.Cursors.size(); ++i) EXPECT_EQ(Counter.Cursors[i], Qt::WaitCursor) << "round " << i + 1;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "restored when the run has ended";
+  }
+  ASSERT_EQ(LogLines().size(), 82);
+  EXPECT_EQ(LogLines().last(), QStringLiteral("Normal End of Job"));
+}
+
+TEST_F(WindowRun, AClosePendingAsTheRunBeginsIsHandledAfterIt) {
+  Select(Form().RadioGroup1, 0);
+  ASSERT_NE(Form().windowHandle(), nullptr);
+  QCoreApplication::postEvent(Form().windowHandle(), new QCloseEvent);  // as the title bar's close button sends it
+  Form().BitBtn1->click();  // pressed before the event loop gets to the close
+  EXPECT_TRUE(Form().isVisible());
+  ASSERT_EQ(LogLines().size(), 41);
+  EXPECT_EQ(LogLines().last(), QStringLiteral("Normal End of Job"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Settle();
+  EXPECT_FALSE(Form().isVisible()) << "closed once the run has ended";
 }
 
 TEST_F(WindowRun, APaintOfInfoBoxWaitingAsTheRunBeginsResetsOnlyAfterIt) {
