@@ -1,5 +1,5 @@
 // Each settings flag maps its words onto the index the window's radio group would hold; the list
-// of accepted words is kept once per flag (Sweep.h) and used both to check and to explain.
+// of accepted words is kept once per flag (SettingWords.h) and used both to check and to explain.
 #include "BatchOptions.h"
 
 #include <CLI/CLI.hpp>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SeedList.h"
-#include "Sweep.h"
+#include "SettingWords.h"
 
 namespace quorvane {
 
@@ -48,8 +48,10 @@ void AddChoices(CLI::App& App, const std::string& Flag, std::vector<std::string>
       ->default_str(Default);
 }
 
-std::vector<int> Indices(const TChoices& Choices, const std::vector<std::string>& Values, int Default) {
-  if (Values.empty()) return {Default};
+// The indices of the words given, or Default when the flag was not given.
+std::vector<int> Indices(const TChoices& Choices, const std::vector<std::string>& Values,
+                         const std::vector<int>& Default) {
+  if (Values.empty()) return Default;
   std::vector<int> Result;
   for (const auto& Value : Values) Result.push_back(IndexOf(Choices, Value));
   return Result;
@@ -180,12 +182,13 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   }
 
   std::string Unused;
-  if (!Seed.empty()) Options.Seeds = ParseSeedList(Seed, Unused);
-  if (!Seeds.empty()) Options.Seeds = ParseSeedList(Seeds, Unused);
-  Options.Distributions = Indices(DistributionWords(), Distributions, 0);
-  Options.PartiesIndices = Indices(PartiesWords(), Parties, 2);
-  Options.RoundsIndices = Indices(RoundsWords(), Rounds, 1);
-  Options.PopularityRules = Indices(PopularityWords(), Popularity, 0);
+  TSweepAxes& Axes = Options.Axes;
+  if (!Seed.empty()) Axes.Seeds = ParseSeedList(Seed, Unused).value_or(std::vector<uint32_t>{});
+  if (!Seeds.empty()) Axes.Seeds = ParseSeedList(Seeds, Unused).value_or(std::vector<uint32_t>{});
+  Axes.Distributions = Indices(DistributionWords(), Distributions, Axes.Distributions);
+  Axes.PartiesIndices = Indices(PartiesWords(), Parties, Axes.PartiesIndices);
+  Axes.RoundsIndices = Indices(RoundsWords(), Rounds, Axes.RoundsIndices);
+  Axes.PopularityRules = Indices(PopularityWords(), Popularity, Axes.PopularityRules);
   if (const auto Slice = ParseShard(Shard)) {
     Options.ShardIndex = Slice->K;
     Options.ShardCount = Slice->N;

@@ -5,18 +5,17 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "Sweep.h"
 
 namespace quorvane {
 
 struct TBatchOptions {
-  std::optional<std::vector<uint32_t>> Seeds;  // none: one seed from the clock
-  std::vector<int> Distributions{0};           // "Unimodal"
-  std::vector<int> PartiesIndices{2};          // 5 parties
-  std::vector<int> RoundsIndices{1};           // 50 rounds
-  std::vector<int> PopularityRules{0};         // "Constant"
+  // The sweep's axes. No seeds: one seed from the clock. Each setting defaults to the window's
+  // selection at start: "Unimodal", 5 parties, 50 rounds, "Constant".
+  TSweepAxes Axes{{}, {0}, {2}, {1}, {0}};
   int Runs = 1;
 
   std::string CsvPath;      // one row per run x round x party

@@ -25,7 +25,7 @@ TBatchPictures::TBatchPictures(const TModelState& State)
       MapCanvas(MapBox),
       ProcessCanvas(ProcessBox),
       InfoCanvas(InfoBox),
-      Display(MapCanvas, ProcessCanvas, State) {}
+      RunPainter(MapCanvas, ProcessCanvas, State) {}
 
 void TBatchPictures::Reset() {
   PaintReset({MapCanvas, ProcessCanvas, InfoCanvas}, State, LayoutFormWidth, LayoutFormHeight);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "RunPictures.h"
-#include "display/PaintingRunDisplay.h"
+#include "display/RunPainter.h"
 #include "model/ModelState.h"
-#include "ui/canvas/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 namespace quorvane {
 
@@ -22,13 +22,9 @@ class TBatchPictures : public TRunPictures {
 
   // After the population is built: the boxes blanked, the map painted and both frames drawn.
   void Reset() override;
-  TRunDisplay& Painter() override { return Display; }
+  TRunPainter& Painter() override { return RunPainter; }
   std::vector<std::string> Save(const std::string& MapFile, const std::string& ChartFile) override;
 
-  const QImage& MapImage() const { return MapBox; }
-  const QImage& ChartImage() const { return ProcessBox; }
-
- private:
  private:
   const TModelState& State;
   QImage MapBox;
@@ -37,7 +33,7 @@ class TBatchPictures : public TRunPictures {
   TQtCanvas MapCanvas;
   TQtCanvas ProcessCanvas;
   TQtCanvas InfoCanvas;
-  TPaintingRunDisplay Display;  // the run's painting goes to the boxes; its settings do not matter
+  TRunPainter RunPainter;  // the run's cells and discs on the map box, its chart columns on ProcessBox
 };
 
 }  // namespace quorvane

@@ -1,31 +1,36 @@
-// The handler does nothing but store the signal number: everything else happens on the sweep's
-// own threads, outside the handler.
+// The handler does nothing but pass the signal number to the cancellation through an atomic
+// pointer: everything else happens on the sweep's own threads, outside the handler.
 #include "Interrupt.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace quorvane {
 
 namespace {
 
-volatile std::sig_atomic_t Caught = 0;
+constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void OnSignal(int Signal) { Caught = Signal; }
+std::atomic<TCancellation*> Target{nullptr};
+static_assert(std::atomic<TCancellation*>::is_always_lock_free);
+
+extern "C" void OnSignal(int Signal) {
+  if (TCancellation* Cancellation = Target.load()) Cancellation->Cancel(Signal);
+}
 
 }  // namespace
 
-void CatchInterrupts() {
+TCancelOnInterrupts::TCancelOnInterrupts(TCancellation& Cancellation) {
+  Target.store(&Cancellation);
   struct sigaction Action {};
   Action.sa_handler = OnSignal;
   sigemptyset(&Action.sa_mask);
   Action.sa_flags = 0;
-  sigaction(SIGINT, &Action, nullptr);
-  sigaction(SIGTERM, &Action, nullptr);
-  sigaction(SIGHUP, &Action, nullptr);
+  for (int i = 0; i < 3; ++i) sigaction(Signals[i], &Action, &Previous[i]);
 }
 
-bool Interrupted() { return Caught != 0; }
-
-int InterruptSignal() { return Caught; }
+TCancelOnInterrupts::~TCancelOnInterrupts() {
+  for (int i = 0; i < 3; ++i) sigaction(Signals[i], &Previous[i], nullptr);
+  Target.store(nullptr);
+}
 
 }  // namespace quorvane

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/RunPainter.h"
 #include "model/Model.h"
-#include "model/RunDisplay.h"
 
 namespace quorvane {
 
@@ -19,7 +19,7 @@ class TRunPictures {
   // The reset's full paint of the boxes, right after a population set-up.
   virtual void Reset() = 0;
   // Takes the run's moves and chart columns.
-  virtual TRunDisplay& Painter() = 0;
+  virtual TRunPainter& Painter() = 0;
   // Writes each picture whose path is not empty; one error line per picture not written.
   virtual std::vector<std::string> Save(const std::string& MapPath, const std::string& ChartPath) = 0;
 };

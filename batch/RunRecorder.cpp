@@ -1,10 +1,13 @@
 // Rows are appended to strings owned by the item, so a worker thread never touches a file and the
-// writer can put the items' text out in sweep order.
+// writer can put the items' text out in sweep order. The numbers of parties and rounds are written
+// as the numbers the run uses, not as words of the command line; only the distribution and the
+// popularity rule are words.
 #include "RunRecorder.h"
 
 #include <charconv>
 
 #include "RunSummary.h"
+#include "SettingWords.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 
@@ -45,15 +48,11 @@ std::string TRunRecorder::Settings() const {
   std::string Text = std::to_string(RunNumber);
   Text.append(",").append(std::to_string(Item.Seed));
   Text.append(",").append(DistributionWords()[Item.DistributionIndex]);
-  Text.append(",").append(PartiesWords()[Item.PartiesIndex]);
-  Text.append(",").append(RoundsWords()[Item.RoundsIndex]);
+  Text.append(",").append(std::to_string(Model.State.PartyCount));
+  Text.append(",").append(std::to_string(RoundsForIndex(Item.RoundsIndex)));
   Text.append(",").append(PopularityWords()[Item.PopularityRule]);
   Text.append(",").append(std::to_string(RunInSequence));
   return Text;
-}
-
-void TRunRecorder::ShowRound(int RoundNo) {
-  if (Painter) Painter->ShowRound(RoundNo);
 }
 
 void TRunRecorder::AddLogLine(const std::string& Line) {

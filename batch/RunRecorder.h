@@ -1,12 +1,14 @@
 // Watches the runs of one sweep item and turns them into text: the log lines, the tidy rows (one
 // per round and party) and the summary row of each run. It is the run's display for the runner:
-// settings come from the item, and painting is passed on to an optional painter (the pictures).
+// settings come from the item, the round counter is not shown anywhere, and the cells, discs and
+// chart columns go to an optional painter (the pictures' boxes).
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "Sweep.h"
+#include "display/RunPainter.h"
 #include "model/Model.h"
 #include "model/RunDisplay.h"
 #include "model/RunObserver.h"
@@ -25,7 +27,7 @@ class TRunRecorder : public TRunDisplay, public TRunObserver {
     bool Log = false, Csv = false, Summary = false;
   };
 
-  TRunRecorder(const TModel& Model, const TSweepItem& Item, TWants Wants, TRunDisplay* Painter)
+  TRunRecorder(const TModel& Model, const TSweepItem& Item, TWants Wants, TRunPainter* Painter)
       : Model(Model), Item(Item), Wants(Wants), Painter(Painter) {}
 
   // Before each run: its number in the whole sweep and in this item's sequence.
@@ -38,7 +40,7 @@ class TRunRecorder : public TRunDisplay, public TRunObserver {
   int RoundsSetting() override { return Item.RoundsIndex; }
   int PopularityRule() override { return Item.PopularityRule; }
   bool TraceSwitch() override { return false; }
-  void ShowRound(int RoundNo) override;
+  void ShowRound(int) override {}
   void AddLogLine(const std::string& Line) override;
   void PaintCell(int Column, int Row) override;
   void PaintParty(int Party) override;
@@ -53,7 +55,7 @@ class TRunRecorder : public TRunDisplay, public TRunObserver {
   const TModel& Model;
   TSweepItem Item;
   TWants Wants;
-  TRunDisplay* Painter;
+  TRunPainter* Painter;
   uint64_t RunNumber = 0;
   int RunInSequence = 0;
   std::array<TParty, MaxParties + 1> Counted{};  // the parties as the round's count left them

@@ -31,21 +31,4 @@ TSweep::TRange TSweep::Shard(uint64_t K, uint64_t N) const {
   return TRange{Total * (K - 1) / N, Total * K / N};
 }
 
-const std::vector<std::string>& DistributionWords() {
-  static const std::vector<std::string> Words{"unimodal", "bimodal", "flat"};
-  return Words;
-}
-const std::vector<std::string>& PartiesWords() {
-  static const std::vector<std::string> Words{"2", "3", "5", "10"};
-  return Words;
-}
-const std::vector<std::string>& RoundsWords() {
-  static const std::vector<std::string> Words{"20", "50", "100", "200"};
-  return Words;
-}
-const std::vector<std::string>& PopularityWords() {
-  static const std::vector<std::string> Words{"constant", "votes"};
-  return Words;
-}
-
 }  // namespace quorvane

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -19,6 +19,7 @@ struct TSweepItem {
   int PopularityRule = 0;
 };
 
+// Each axis in the order the user gave; the settings as the indices of the window's radio groups.
 struct TSweepAxes {
   std::vector<uint32_t> Seeds;
   std::vector<int> Distributions;
@@ -43,11 +44,5 @@ class TSweep {
  private:
   TSweepAxes Axes;
 };
-
-// The words the runner reads and writes for the settings.
-const std::vector<std::string>& DistributionWords();
-const std::vector<std::string>& PartiesWords();
-const std::vector<std::string>& RoundsWords();
-const std::vector<std::string>& PopularityWords();
 
 }  // namespace quorvane

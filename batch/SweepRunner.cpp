@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "Interrupt.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 
 namespace quorvane {
 
-TItemOutput RunItem(const TSweepPlan& Plan, const TSweepItem& Item, TModel& Model, TRunPictures* Pictures) {
+TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TModel& Model,
+                    TRunPictures* Pictures) {
   TItemOutput Output;
   // Each item starts as a fresh program would: no earlier count in Votes and LastVotes, whatever
   // item this thread's model ran before.
@@ -28,7 +28,7 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TSweepItem& Item, TModel& Mode
   if (Pictures) Pictures->Reset();
   TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
   const bool LastItem = Item.Index + 1 == Plan.Range.Last;
-  for (int k = 1; k <= Plan.Runs && !Interrupted(); ++k) {
+  for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
     Recorder.BeginRun(RunNumber, k);
     RunSimulation(Model, Recorder, &Recorder);
@@ -49,7 +49,7 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TSweepItem& Item, TModel& Mode
   return Output;
 }
 
-TSweepEnd RunSweep(const TSweepPlan& Plan, const std::function<bool(const TItemOutput&, std::string& Error)>& Sink,
+TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink,
                    std::string& Error) {
   const uint64_t First = Plan.Range.First;
   const uint64_t Last = Plan.Range.Last;
@@ -69,7 +69,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const std::function<bool(const TItemO
     auto Model = std::make_unique<TModel>();
     std::unique_ptr<TRunPictures> Pictures;
     if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);
-    while (!Stop && !Interrupted()) {
+    while (!Stop && !Cancellation.Cancelled()) {
       const uint64_t Index = NextToStart.fetch_add(1);
       if (Index >= Last) break;
       {
@@ -77,7 +77,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const std::function<bool(const TItemO
         Changed.wait(Guard, [&] { return Stop || Index < NextToWrite + Window; });
         if (Stop) break;
       }
-      TItemOutput Output = RunItem(Plan, Plan.Sweep->At(Index), *Model, Pictures.get());
+      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), *Model, Pictures.get());
       {
         std::lock_guard<std::mutex> Guard(Lock);
         Finished.emplace(Index, std::move(Output));
@@ -95,8 +95,8 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const std::function<bool(const TItemO
     {
       std::unique_lock<std::mutex> Guard(Lock);
       Changed.wait_for(Guard, std::chrono::milliseconds(100), [&] { return Finished.count(NextToWrite) > 0; });
-      if (Interrupted()) {
-        End = TSweepEnd::Interrupted;
+      if (Cancellation.Cancelled()) {
+        End = TSweepEnd::Cancelled;
         break;
       }
       const auto Found = Finished.find(NextToWrite);
@@ -104,8 +104,8 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const std::function<bool(const TItemO
       Output = std::move(Found->second);
       Finished.erase(Found);
     }
-    if (Interrupted()) {
-      End = TSweepEnd::Interrupted;
+    if (Cancellation.Cancelled()) {
+      End = TSweepEnd::Cancelled;
       break;
     }
     if (!Output.Error.empty()) {

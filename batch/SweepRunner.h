@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Cancellation.h"
 #include "RunPictures.h"
 #include "RunRecorder.h"
 #include "Sweep.h"
@@ -33,13 +34,18 @@ struct TSweepPlan {
   std::string LastChartPath;
 };
 
-enum class TSweepEnd { Done, Failed, Interrupted };
+enum class TSweepEnd { Done, Failed, Cancelled };
 
-// Sink gets every item's output in order and returns false to stop the sweep with Error set.
-TSweepEnd RunSweep(const TSweepPlan& Plan, const std::function<bool(const TItemOutput&, std::string& Error)>& Sink,
+using TItemSink = std::function<bool(const TItemOutput&, std::string& Error)>;
+
+// Sink gets every item's output in order and returns false to stop the sweep with Error set. Once
+// Cancellation is cancelled, no further run starts and no further item reaches Sink.
+TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink,
                    std::string& Error);
 
-// The output of one item: a population, then Plan.Runs runs on it. Used by every worker thread.
-TItemOutput RunItem(const TSweepPlan& Plan, const TSweepItem& Item, TModel& Model, TRunPictures* Pictures);
+// The output of one item: a population, then Plan.Runs runs on it, fewer once Cancellation is
+// cancelled. Used by every worker thread.
+TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TModel& Model,
+                    TRunPictures* Pictures);
 
 }  // namespace quorvane

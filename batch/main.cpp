@@ -1,17 +1,21 @@
 // quorvane-batch: a population, or a sweep of them, and K runs back to back on each. Without
 // output files it prints exactly the lines the window's log would receive; with them it writes
-// tidy rows, run summaries and pictures, each file whole or not at all.
+// tidy rows, run summaries and pictures, each file whole or not at all. The pipeline reads
+// options -> sweep -> runner (with its recorder) -> writer; main only joins the pieces and owns
+// what belongs to the process: the GUI application for the pictures and the signal handlers.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "BatchOptions.h"
+#include "Cancellation.h"
 #include "Interrupt.h"
 #include "OutputChecks.h"
-#include "ProgressBar.h"
 #include "RunPicturesFactory.h"
 #include "SweepRunner.h"
+#include "SweepWriter.h"
+#include "model/Random.h"
 
 namespace {
 
@@ -22,16 +26,11 @@ int Fail(int Status, const std::string& Message) {
   return Status;
 }
 
-bool OpenWithHeader(TAtomicFile& File, const std::string& Path, const std::string& Header, std::string& Error) {
-  if (Path.empty()) return true;
-  return File.Open(Path, Error) && File.Write(Header);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> Arguments(argv + 1, argv + argc);
-  const TParseResult Parsed = ParseBatchOptions(Arguments);
+  TParseResult Parsed = ParseBatchOptions(Arguments);
   if (Parsed.Kind == TParseResult::TKind::Help) {
     std::fputs(Parsed.Message.c_str(), stdout);
     return 0;
@@ -40,20 +39,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", Parsed.Message.c_str());
     return 2;
   }
-  const TBatchOptions& Options = Parsed.Options;
-
-  TSweepAxes Axes;
-  if (Options.Seeds) {
-    Axes.Seeds = *Options.Seeds;
-  } else {
-    TRandom Clock;
-    Axes.Seeds = {Clock.SeedFromClock()};
-  }
-  Axes.Distributions = Options.Distributions;
-  Axes.PartiesIndices = Options.PartiesIndices;
-  Axes.RoundsIndices = Options.RoundsIndices;
-  Axes.PopularityRules = Options.PopularityRules;
-  const TSweep Sweep(Axes);
+  TBatchOptions Options = std::move(Parsed.Options);
+  if (Options.Axes.Seeds.empty()) Options.Axes.Seeds = {TRandom().SeedFromClock()};
+  // The sweep takes the axes over, since a range of seeds can be long; nothing else reads them.
+  const TSweep Sweep(std::move(Options.Axes));
 
   TSweepPlan Plan;
   Plan.Sweep = &Sweep;
@@ -69,46 +58,26 @@ int main(int argc, char** argv) {
   if (const std::string Problem = CheckOutputs(Options, Plan.Range); !Problem.empty()) return Fail(2, Problem);
 
   std::string Error;
-  TAtomicFile Csv, Summary;
-  if (!OpenWithHeader(Csv, Options.CsvPath, CsvHeader(), Error) ||
-      !OpenWithHeader(Summary, Options.SummaryPath, SummaryHeader(), Error))
-    return Fail(1, Error);
+  TSweepWriter Writer(
+      Options, stdout, [](const std::string& Line) { Fail(1, Line); }, stderr,
+      (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs));
+  if (!Writer.Open(Error)) return Fail(1, Error);
 
-  CatchInterrupts();
-  TProgressBar Progress(stderr, (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs),
-                        Options.Quiet);
-  uint64_t RunsDone = 0;
-  bool PicturesWritten = true;
+  TCancellation Cancellation;
+  const TCancelOnInterrupts Interrupts(Cancellation);
   const TSweepEnd End = RunSweep(
-      Plan,
-      [&](const TItemOutput& Output, std::string& SinkError) {
-        if (!Output.Log.empty() && std::fwrite(Output.Log.data(), 1, Output.Log.size(), stdout) != Output.Log.size()) {
-          SinkError = "cannot write the log to standard output";
-          return false;
-        }
-        if ((Csv.IsOpen() && !Csv.Write(Output.Csv)) || (Summary.IsOpen() && !Summary.Write(Output.Summary))) {
-          SinkError = "cannot write the output files (is the disk full?)";
-          return false;
-        }
-        for (const std::string& PictureError : Output.PictureErrors) {
-          Progress.Finish();
-          Fail(1, PictureError);
-          PicturesWritten = false;
-        }
-        RunsDone += static_cast<uint64_t>(Options.Runs);
-        Progress.Update(RunsDone);
-        return true;
+      Plan, Cancellation, [&Writer](const TItemOutput& Output, std::string& SinkError) {
+        return Writer.Write(Output, SinkError);
       },
       Error);
-  Progress.Finish();
+  Writer.FinishProgress();
 
-  if (End == TSweepEnd::Interrupted) {
-    Csv.Discard();
-    Summary.Discard();
+  if (End == TSweepEnd::Cancelled) {
+    Writer.Discard();
     std::fflush(stdout);
-    return Fail(128 + InterruptSignal(), "interrupted; no output file was written");
+    return Fail(128 + Cancellation.Signal(), "interrupted; no output file was written");
   }
   if (End == TSweepEnd::Failed) return Fail(1, Error);
-  if ((Csv.IsOpen() && !Csv.Commit(Error)) || (Summary.IsOpen() && !Summary.Commit(Error))) return Fail(1, Error);
-  return std::fflush(stdout) == 0 && PicturesWritten ? 0 : 1;
+  if (!Writer.Commit(Error)) return Fail(1, Error);
+  return std::fflush(stdout) == 0 && Writer.PicturesWritten() ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // A run's display that paints and does nothing else: the settings are plain values given when it
 // is made, the round number and the log lines are dropped, and every cell, disc and chart column
-// goes to a TRunPainter. The runner's pictures, the window's artwork and the tests that compare
-// pictures all run through this one class.
+// goes to a TRunPainter. The window's artwork and the tests that paint a run on plain images run
+// through this one class.
 #pragma once
 
 #include <string>

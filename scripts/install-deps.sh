@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libbenchmark-dev libcli11-dev
   fonts-liberation fonts-ipafont-gothic fonts-dejavu-core
   parallel
   libssl-dev nlohmann-json3-dev

@@ -38,7 +38,7 @@ sleep 1
 
 build/bin/quorvane &
 program=$!
-window=$(xdotool search --sync --name '^Quorvane$' | head -n 1)
+window=$(xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n 1)
 sleep 1
 xdotool mousemove --window "$window" "$trace_x" "$trace_y" click 1   # "Trace"
 sleep 0.5

@@ -27,12 +27,23 @@ QPushButton* TDefaultButton::Current() const {
   return Default;
 }
 
-void TDefaultButton::ShowCurrent() {
-  QPushButton* Pressed = Current();
-  QWidget* Window = Form->window();
-  for (QPushButton* Button : Form->findChildren<QPushButton*>())
-    if (Button->window() == Window) Button->setDefault(Button == Pressed);
+namespace {
+
+// Marks the push buttons under Parent, without descending into other windows: a dialog owned by
+// the window keeps its own default button, and the focus changes that a dialog's destruction
+// reports arrive while its children are being deleted, so its subtree must not even be walked.
+void MarkButtons(const QObject* Parent, const QPushButton* Pressed) {
+  for (QObject* Child : Parent->children()) {
+    auto* Widget = qobject_cast<QWidget*>(Child);
+    if (Widget == nullptr || Widget->isWindow()) continue;
+    if (auto* Button = qobject_cast<QPushButton*>(Widget)) Button->setDefault(Button == Pressed);
+    MarkButtons(Widget, Pressed);
+  }
 }
+
+}  // namespace
+
+void TDefaultButton::ShowCurrent() { MarkButtons(Form, Current()); }
 
 bool TDefaultButton::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched != Form) return false;

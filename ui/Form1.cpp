@@ -43,7 +43,8 @@ void TForm1::PaintB1() {
   InfoBox->SetBoxSize(BoxSizes[4], BoxSizes[5]);
   MapBox->SetBoxSize(BoxSizes[0], BoxSizes[1]);
   ProcessBox->SetBoxSize(BoxSizes[2], BoxSizes[3]);
-  StartupValues(TheModel->State, TheModel->Random, RadioGroup2->ItemIndex(), RadioGroup3->ItemIndex());
+  PopulationSeed =
+      StartupValues(TheModel->State, TheModel->Random, RadioGroup2->ItemIndex(), RadioGroup3->ItemIndex());
   const QSize Outer = frameGeometry().size();
   PaintReset({MapBox->Canvas(), ProcessBox->Canvas(), InfoBox->Canvas()}, TheModel->State, Outer.width(),
              Outer.height());

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 #include "Form1Controls.h"
@@ -21,6 +22,8 @@ class TForm1 : public QWidget, public TForm1Controls {
   ~TForm1() override;
 
   const TModel& Model() const { return *TheModel; }
+  // The seed of the population on screen, which the headless runner takes to rebuild it.
+  uint32_t Seed() const { return PopulationSeed; }
 
   // Replaces the dialog through which "Change" asks its question.
   void SetInputQuery(TInputQuery Query) { InputQuery = std::move(Query); }
@@ -44,6 +47,7 @@ class TForm1 : public QWidget, public TForm1Controls {
   bool BareBackgroundAt(const QPoint& Position) const;
 
   std::unique_ptr<TModel> TheModel;
+  uint32_t PopulationSeed = 0;
   TInputQuery InputQuery;
   bool Running = false;
   bool ResetPending = false;

@@ -9,7 +9,7 @@
 #include <QResizeEvent>
 
 #include "ToolkitColors.h"
-#include "ui/canvas/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 namespace quorvane {
 

@@ -1,11 +1,9 @@
-// The window's own colours as toolkit colour values, and their on-screen shade. System colours get
-// their shade from the display's one table, so the controls and the paint boxes agree on it.
+// The window's own colours as toolkit colour values. Their on-screen shade is the Qt rendering
+// library's ToolkitColor, the one the paint boxes' canvases use, so the controls and the boxes agree.
 #pragma once
 
-#include <QColor>
-
-#include "display/SystemColors.h"
 #include "model/ModelState.h"
+#include "qtcanvas/SystemColors.h"
 
 namespace quorvane {
 
@@ -16,7 +14,5 @@ inline constexpr TColor clScrollBar = 0xFF000000;
 inline constexpr TColor clWindowText = 0xFF000008;
 inline constexpr TColor clHighlightText = 0xFF00000E;
 inline constexpr TColor clInfoBk = 0xFF000018;
-
-inline QColor ToolkitColor(TColor Color) { return QColor::fromRgb(RgbOf(Color)); }
 
 }  // namespace quorvane

@@ -11,7 +11,7 @@ namespace quorvane {
 void InstallFontSubstitutes() {
   QFont::insertSubstitutions(MsPGothic, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
   QFont::insertSubstitutions(MsGothic, {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
-  QFont::insertSubstitution(TimesNewRoman, QStringLiteral("Liberation Serif"));
+  InstallTimesNewRomanStandIn();
   QFont::insertSubstitutions(ArialBlack, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
 }
 

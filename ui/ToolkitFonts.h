@@ -7,16 +7,17 @@
 #include <QFont>
 #include <QString>
 
+#include "qtcanvas/TimesNewRoman.h"
+
 namespace quorvane {
 
 inline const QString MsPGothic = QStringLiteral("ＭＳ Ｐゴシック");  // proportional Gothic
 inline const QString MsGothic = QStringLiteral("ＭＳ ゴシック");     // fixed-pitch Gothic
-inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
 inline const QString ArialBlack = QStringLiteral("Arial Black");
 
 // Registers the stand-ins: IPAPGothic and IPAGothic (fonts-ipafont-gothic) for the two Gothic faces,
-// Liberation Serif for "Times New Roman" and the heaviest DejaVu or Liberation sans for "Arial
-// Black". Safe to call more than once.
+// the Qt rendering library's one for "Times New Roman" and the heaviest DejaVu or Liberation sans
+// for "Arial Black". Safe to call more than once.
 void InstallFontSubstitutes();
 
 // A font given as the layout gives it: a negative Height is the character height in pixels without

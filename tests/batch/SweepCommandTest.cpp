@@ -147,6 +147,7 @@ TEST(SweepCommand, TidyRowsAgreeWithTheLogOfTheSameRuns) {
 
   const auto Rows = CsvRows(testing::ReadAll(Folder / "rows.csv"));
   ASSERT_EQ(Rows.size(), 1 + LogLines.size());
+  for (const auto& Row : Rows) ASSERT_EQ(Row.size(), 14u);
   EXPECT_EQ(Rows[0][11], "votes");
   for (std::size_t k = 1; k < Rows.size(); ++k) {
     const auto& Row = Rows[k];
@@ -160,13 +161,15 @@ TEST(SweepCommand, TidyRowsAgreeWithTheLogOfTheSameRuns) {
     EXPECT_NEAR(std::stod(Row[13]), (std::stod(Row[11]) - 2000) * 0.0005 + 1, 1e-12);
     // The last count of a round is the next round's LastVotes.
     if (Row[7] != "1") {
+      ASSERT_GE(k, 4u);
       EXPECT_EQ(Row[12], Rows[k - 3][11]);
     }
   }
 
   const auto Summary = CsvRows(testing::ReadAll(Folder / "summary.csv"));
   ASSERT_EQ(Summary.size(), 1u + 4);
-  ASSERT_EQ(Summary[0].size(), Summary[1].size());
+  for (const auto& Row : Summary) ASSERT_EQ(Row.size(), Summary[0].size());
+  ASSERT_GT(Summary[0].size(), 16u);
   for (std::size_t Run = 1; Run <= 4; ++Run) {
     // The final cells are those of round 20's rows, the shares those of its count.
     const std::size_t Last = Run * 60;

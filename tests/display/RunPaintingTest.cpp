@@ -69,6 +69,7 @@ TEST(PaintReset, BlanksTheThreeBoxesThenPaintsTheMapAndBothFrames) {
        {Prefixed("map", MapAlone.Calls()), Prefixed("process", ProcessAlone.Calls()), Prefixed("info", InfoAlone.Calls())})
     Expected.insert(Expected.end(), Part.begin(), Part.end());
 
+  ASSERT_EQ(Log.size(), Expected.size());
   EXPECT_EQ(Log, Expected);
   EXPECT_EQ(Log[9], "map: " + Pen(clBlack));  // StrategyMap right after the blanking
   EXPECT_EQ(Log.back(), "info: " + TextOut(120, 185, "Round"));

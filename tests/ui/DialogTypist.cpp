@@ -15,6 +15,8 @@ namespace quorvane::test {
 namespace {
 
 constexpr const char* AnsweredProperty = "quorvaneAnswered";
+constexpr const char* WaitedProperty = "quorvaneWaited";
+constexpr int MaxWaits = 400;  // polls of 5 ms: two seconds
 
 }  // namespace
 
@@ -26,6 +28,14 @@ TDialogTypist::TDialogTypist(const std::vector<TTypedAnswer>& Given) : Answers(G
 void TDialogTypist::Answer() {
   auto* Dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
   if (Dialog == nullptr || !Dialog->isVisible() || Dialog->property(AnsweredProperty).toBool()) return;
+  auto* Edit = Dialog->findChild<QLineEdit*>();
+  // The dialog gets the focus when the window system activates it, a moment after it shows; on a
+  // busy machine that can take a few polls. Only a dialog that never focuses its edit counts.
+  const int Waited = Dialog->property(WaitedProperty).toInt();
+  if ((Edit == nullptr || QApplication::focusWidget() != Edit) && Waited < MaxWaits) {
+    Dialog->setProperty(WaitedProperty, Waited + 1);
+    return;
+  }
   Dialog->setProperty(AnsweredProperty, true);
   ++ShownCount;
   TTypedAnswer Typed{QString(), Qt::Key_Escape};
@@ -33,7 +43,6 @@ void TDialogTypist::Answer() {
     Typed = Answers.front();
     Answers.pop_front();
   }
-  auto* Edit = Dialog->findChild<QLineEdit*>();
   if (Edit == nullptr || QApplication::focusWidget() != Edit) ++EditNotFocusedCount;
   QWidget* Target = Edit != nullptr ? static_cast<QWidget*>(Edit) : Dialog;
   if (!Typed.Text.isEmpty()) {

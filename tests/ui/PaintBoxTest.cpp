@@ -9,7 +9,7 @@
 #include "WindowFixture.h"
 #include "ui/PaintBox.h"
 #include "ui/TrackingCanvas.h"
-#include "ui/canvas/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 namespace quorvane::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "display/SystemColors.h"
+#include "qtcanvas/SystemColors.h"
 
 namespace quorvane::test {
 

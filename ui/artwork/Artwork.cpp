@@ -16,7 +16,7 @@
 #include "model/Model.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
-#include "ui/canvas/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 namespace quorvane {
 

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "display/SystemColors.h"
+#include "qtcanvas/SystemColors.h"
 #include "model/ModelState.h"
 
 namespace quorvane {

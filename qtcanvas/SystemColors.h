@@ -3,6 +3,8 @@
 // from one fixed table here, which the map, the frames and the window all read.
 #pragma once
 
+#include <QColor>
+
 #include <cstdint>
 
 #include "model/ModelState.h"
@@ -11,5 +13,8 @@ namespace quorvane {
 
 // 0xRRGGBB of a toolkit colour value. A system colour outside the table shows black.
 uint32_t RgbOf(TColor Color);
+
+// The same shade as a QColor, for the canvas's pens and brushes and the controls' palettes.
+inline QColor ToolkitColor(TColor Color) { return QColor::fromRgb(RgbOf(Color)); }
 
 }  // namespace quorvane

@@ -12,14 +12,14 @@
 
 #include <memory>
 
-#include "ImageHelpers.h"
+#include "../qtcanvas/ImageHelpers.h"
 #include "display/ResetPaint.h"
 #include "display/PaintingRunDisplay.h"
 #include "model/Model.h"
 #include "model/PopulationSetup.h"
 #include "model/RunDisplay.h"
 #include "model/SimulationRun.h"
-#include "ui/canvas/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 namespace quorvane::test {
 namespace {

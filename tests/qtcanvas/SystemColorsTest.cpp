@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "display/SystemColors.h"
+#include "qtcanvas/SystemColors.h"
 
 namespace quorvane::test {
 namespace {

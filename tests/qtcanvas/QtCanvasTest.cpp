@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ImageHelpers.h"
-#include "ui/canvas/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 namespace quorvane::test {
 namespace {

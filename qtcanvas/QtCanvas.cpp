@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "display/SystemColors.h"
+#include "SystemColors.h"
+#include "TimesNewRoman.h"
 
 namespace quorvane {
 
@@ -26,20 +27,9 @@ namespace {
 inline constexpr int ScreenDpi = 96;
 inline constexpr int PointsPerInch = 72;
 
-// Where the box font is missing, its metric twin from fonts-liberation stands in.
-void SubstituteFonts() {
-  static const bool Done = [] {
-    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-    return true;
-  }();
-  (void)Done;
-}
-
-QColor QColorOf(TColor Color) { return QColor::fromRgb(RgbOf(Color)); }
-
 // Covers every pixel its path passes through, both ends included.
 QPen OnePixelPen(TColor Color) {
-  QPen Pen(QColorOf(Color));
+  QPen Pen(ToolkitColor(Color));
   Pen.setWidth(1);
   Pen.setCosmetic(true);
   Pen.setCapStyle(Qt::SquareCap);
@@ -64,8 +54,9 @@ void TQtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   QPainter Painter(&Image);
   Prepare(Painter);
   const QRect Whole(QPoint(X1, Y1), QPoint(X2 - 1, Y2 - 1));
-  Painter.fillRect(Whole, QColorOf(PenColor));
-  if (int64_t{X2} - X1 > 2 && int64_t{Y2} - Y1 > 2) Painter.fillRect(Whole.adjusted(1, 1, -1, -1), QColorOf(BrushColor));
+  Painter.fillRect(Whole, ToolkitColor(PenColor));
+  if (int64_t{X2} - X1 > 2 && int64_t{Y2} - Y1 > 2)
+    Painter.fillRect(Whole.adjusted(1, 1, -1, -1), ToolkitColor(BrushColor));
 }
 
 void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
@@ -73,7 +64,7 @@ void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   QPainter Painter(&Image);
   Prepare(Painter);
   Painter.setPen(OnePixelPen(PenColor));
-  Painter.setBrush(QColorOf(BrushColor));
+  Painter.setBrush(ToolkitColor(BrushColor));
   Painter.drawEllipse(QRect(QPoint(X1, Y1), QPoint(X2 - 2, Y2 - 2)));
 }
 
@@ -84,7 +75,7 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
   QPainter Painter(&Image);
   Prepare(Painter);
   Painter.setPen(OnePixelPen(PenColor));
-  Painter.setBrush(QColorOf(BrushColor));
+  Painter.setBrush(ToolkitColor(BrushColor));
   Painter.drawPolygon(Shape);
 }
 
@@ -103,7 +94,7 @@ void TQtCanvas::LineTo(int X, int Y) {
 }
 
 void TQtCanvas::TextOut(int X, int Y, const std::string& Text) {
-  SubstituteFonts();
+  InstallTimesNewRomanStandIn();
   QFont Font(QString::fromStdString(FontName));
   Font.setPixelSize(PixelsOfPoints(FontSize));
   Font.setBold((FontStyle & fsBold) != 0);
@@ -116,7 +107,7 @@ void TQtCanvas::TextOut(int X, int Y, const std::string& Text) {
 
   QPainter Painter(&Image);
   Prepare(Painter);
-  Painter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(Line), Metrics.height()), QColorOf(BrushColor));
+  Painter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(Line), Metrics.height()), ToolkitColor(BrushColor));
   Painter.setFont(Font);
   Painter.setPen(OnePixelPen(FontColor));
   Painter.drawText(QPoint(X, Y + Metrics.ascent()), Line);

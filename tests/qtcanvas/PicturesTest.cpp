@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "ImageHelpers.h"
-#include "MapFixture.h"
+#include "../display/MapFixture.h"
 #include "display/ChartFrames.h"
 #include "display/MapView.h"
 #include "display/ResetPaint.h"
 #include "display/VoteChart.h"
 #include "model/Model.h"
 #include "model/PopulationSetup.h"
-#include "ui/canvas/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 namespace quorvane::test {
 namespace {

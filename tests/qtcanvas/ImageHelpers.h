@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <set>
 
-#include "display/SystemColors.h"
+#include "qtcanvas/SystemColors.h"
 
 namespace quorvane::test {
 

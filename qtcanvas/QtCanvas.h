@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "TimesNewRoman.h"
 #include "display/Canvas.h"
 
 namespace quorvane {
@@ -40,7 +41,7 @@ class TQtCanvas : public TCanvas {
   // The defaults of a paint box's canvas: black pen, white brush, the boxes' font.
   TColor PenColor = clBlack;
   TColor BrushColor = clWhite;
-  std::string FontName = "Times New Roman";
+  std::string FontName = TimesNewRoman.toStdString();
   unsigned FontStyle = fsRegular;
   TColor FontColor = clBlack;
   int FontSize = 9;

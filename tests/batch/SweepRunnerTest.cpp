@@ -1,0 +1,94 @@
+// Cancelling a sweep through the object handed to it: no further item reaches the writer once it
+// is cancelled, from the writer's own thread or before the start, and the sweep never installs a
+// signal handler in the process that runs it. The runner program's handlers feed the same object.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "batch/Interrupt.h"
+#include "batch/SweepRunner.h"
+
+namespace quorvane {
+namespace {
+
+// The handlers of the signals a terminal or a scheduler sends.
+std::vector<void (*)(int)> Handlers() {
+  std::vector<void (*)(int)> Found;
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction Current {};
+    sigaction(Signal, nullptr, &Current);
+    Found.push_back(Current.sa_handler);
+  }
+  return Found;
+}
+
+class SweepCancellation : public ::testing::Test {
+ protected:
+  SweepCancellation() : Sweep(TSweepAxes{{1, 2, 3, 4, 5, 6, 7, 8}, {0}, {0}, {0}, {0}}) {
+    Plan.Sweep = &Sweep;
+    Plan.Range = {0, Sweep.Size()};
+    Plan.Threads = 2;
+    Plan.Wants.Log = true;
+  }
+
+  // Runs the sweep; the sink counts the items and cancels after CancelAfter of them.
+  TSweepEnd Run(std::size_t CancelAfter) {
+    std::string Error;
+    return RunSweep(
+        Plan, Cancellation,
+        [&](const TItemOutput& Output, std::string&) {
+          Logs.push_back(Output.Log);
+          if (Logs.size() == CancelAfter) Cancellation.Cancel();
+          return true;
+        },
+        Error);
+  }
+
+  TSweep Sweep;
+  TSweepPlan Plan;
+  TCancellation Cancellation;
+  std::vector<std::string> Logs;
+};
+
+TEST_F(SweepCancellation, NoItemReachesTheWriterAfterTheCancel) {
+  const auto Before = Handlers();
+  EXPECT_EQ(Run(3), TSweepEnd::Cancelled);
+  ASSERT_EQ(Logs.size(), 3u);
+  for (const std::string& Log : Logs) EXPECT_TRUE(Log.ends_with("Normal End of Job\n")) << "whole items only";
+  EXPECT_EQ(Cancellation.Signal(), 0);
+  EXPECT_EQ(Handlers(), Before) << "the sweep installs no signal handler";
+}
+
+TEST_F(SweepCancellation, ACancelBeforeTheStartWritesNothing) {
+  Cancellation.Cancel();
+  EXPECT_EQ(Run(0), TSweepEnd::Cancelled);
+  EXPECT_TRUE(Logs.empty());
+}
+
+TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
+  EXPECT_EQ(Run(0), TSweepEnd::Done);
+  ASSERT_EQ(Logs.size(), 8u);
+  EXPECT_EQ(std::set<std::string>(Logs.begin(), Logs.end()).size(), 8u) << "eight different seeds";
+}
+
+TEST(CancelOnInterrupts, TheSignalsCancelWhileItLivesAndTheOldHandlersReturnAfter) {
+  const auto Before = Handlers();
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+    TCancellation Cancellation;
+    {
+      const TCancelOnInterrupts Interrupts(Cancellation);
+      EXPECT_NE(Handlers(), Before);
+      EXPECT_FALSE(Cancellation.Cancelled());
+      ASSERT_EQ(std::raise(Signal), 0);
+      EXPECT_TRUE(Cancellation.Cancelled()) << Signal;
+      EXPECT_EQ(Cancellation.Signal(), Signal);
+    }
+    EXPECT_EQ(Handlers(), Before) << Signal;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane
