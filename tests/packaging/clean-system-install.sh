@@ -133,14 +133,15 @@ done
 recipe=$(printf 'mmdebstrap --mode=root --variant=apt --format=tar %s\n' "$suite"; cat "${sources[@]}")
 base=$cache/debian12-apt-$(printf '%s' "$recipe" | sha256sum | cut -c1-16).tar
 mkdir -p "$cache"
-exec 9>"$cache/lock"
+exec 9<"$cache"
 flock 9
 if [ ! -f "$base" ]; then
   step "making the base root $base (once)"
-  log=$cache/mmdebstrap.log
+  log=$(mktemp)
   unshare --mount --propagation private \
     mmdebstrap --mode=root --variant=apt --format=tar "$suite" "$base.partial" "${sources[@]}" >"$log" 2>&1 \
     || { rm -f "$base.partial"; fail "mmdebstrap failed"; }
+  rm -f "$log"
   mv "$base.partial" "$base"
   # A root made from other sources is not used again.
   find "$cache" -maxdepth 1 -name 'debian12-apt-*.tar' ! -path "$base" -delete
