@@ -1,14 +1,15 @@
-// Both ways of running a case share the reset and the snapshot, so that they differ only in the
-// engine that makes the run.
+// Both ways of running a case make the same reset (each by its own set-up), clear the votes and take
+// the same snapshot, so that they differ only in the code that makes the run.
 #include "StandardWorkload.h"
 
 #include <bit>
 #include <chrono>
 
 #include "LogDisplay.h"
-#include "PlainTranscription.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
+#include "reference/PlainRun.h"
+#include "reference/PlainSetup.h"
 
 namespace quorvane::bench {
 
@@ -28,9 +29,11 @@ std::string CaseName(const TWorkloadCase& Case) {
 
 namespace {
 
-std::vector<uint64_t> PartyBits(const TModelState& State) {
+// Every field of every entry of Parties (entry 0 included), in the same form for both states.
+template <class TPartyArray>
+std::vector<uint64_t> PartyBits(const TPartyArray& Parties) {
   std::vector<uint64_t> Bits;
-  for (const TParty& Party : State.Parties) {
+  for (const auto& Party : Parties) {
     Bits.push_back(static_cast<uint64_t>(static_cast<uint32_t>(Party.Id)));
     Bits.push_back(static_cast<uint64_t>(static_cast<uint32_t>(Party.X)));
     Bits.push_back(static_cast<uint64_t>(static_cast<uint32_t>(Party.Y)));
@@ -41,32 +44,33 @@ std::vector<uint64_t> PartyBits(const TModelState& State) {
   return Bits;
 }
 
-template <class TRun>
-TRunOutcome Timed(TModel& Model, const TWorkloadCase& Case, TRun&& Run) {
-  StartupValues(Model.State, Model.Random, Case.Distribution, WorkloadPartiesIndex, Case.Seed);
-  for (TParty& Party : Model.State.Parties) Party.Votes = Party.LastVotes = 0.0;  // as in a fresh program
+template <class TState, class TRun>
+TRunOutcome Timed(TState& State, TRun&& Run) {
+  for (auto& Party : State.Parties) Party.Votes = Party.LastVotes = 0.0;  // as in a fresh program
   TRunOutcome Outcome;
   Outcome.Log.reserve(2100);
   const auto Start = std::chrono::steady_clock::now();
   Run(Outcome.Log);
   Outcome.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-  Outcome.Parties = PartyBits(Model.State);
+  Outcome.Parties = PartyBits(State.Parties);
   return Outcome;
 }
 
 }  // namespace
 
 TRunOutcome RunThroughEngine(TModel& Model, const TWorkloadCase& Case) {
-  return Timed(Model, Case, [&](std::vector<std::string>& Log) {
+  StartupValues(Model.State, Model.Random, Case.Distribution, WorkloadPartiesIndex, Case.Seed);
+  return Timed(Model.State, [&](std::vector<std::string>& Log) {
     TLogDisplay Display(WorkloadRoundsIndex, Case.Rule);
     RunSimulation(Model, Display);
     Log = std::move(Display.Log);
   });
 }
 
-TRunOutcome RunThroughPlain(TModel& Model, const TWorkloadCase& Case) {
-  return Timed(Model, Case, [&](std::vector<std::string>& Log) {
-    plain::Run(Model, WorkloadRounds, Case.Rule, Log, [](int) {});
+TRunOutcome RunThroughPlain(reference::TModel& Model, const TWorkloadCase& Case) {
+  reference::StartupValues(Model.State, Model.Stream, Case.Distribution, WorkloadPartiesIndex, Case.Seed);
+  return Timed(Model.State, [&](std::vector<std::string>& Log) {
+    reference::Run(Model.State, Model.Stream, WorkloadRounds, Case.Rule, Log, [](int) {});
   });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Model.h"
+#include "reference/PlainModel.h"
 
 namespace quorvane::bench {
 
@@ -35,7 +36,8 @@ struct TRunOutcome {
 // Resets Model to the case's population and makes one run through the engine.
 TRunOutcome RunThroughEngine(TModel& Model, const TWorkloadCase& Case);
 
-// Resets Model to the case's population and makes one run through the plain transcription.
-TRunOutcome RunThroughPlain(TModel& Model, const TWorkloadCase& Case);
+// Resets Model to the case's population by the transcription's own set-up and makes one run through
+// the plain transcription.
+TRunOutcome RunThroughPlain(reference::TModel& Model, const TWorkloadCase& Case);
 
 }  // namespace quorvane::bench

@@ -22,7 +22,7 @@ namespace {
 
 void StandardWorkloadSideBySide(benchmark::State& State) {
   auto Engine = std::make_unique<TModel>();
-  auto Plain = std::make_unique<TModel>();
+  auto Plain = std::make_unique<reference::TModel>();
   for (auto _ : State) {
     std::vector<double> EngineSeconds;
     std::vector<double> PlainSeconds;

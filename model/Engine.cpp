@@ -1,33 +1,158 @@
-// Adopting compares the voters themselves rather than trusting a reset counter, so that voters
-// placed or moved by hand (as tests do) are caught as surely as a new population.
+// Both questions are answered the same way: the key of the question, then the memory of results, then
+// the kernels over the voters' columns. The key holds every input of the answer except the voters, and
+// the voters are tied to the memory through the cache's binding, which forgets every answer when they
+// change. Taking the voters up compares the voters themselves rather than trusting a reset counter, so
+// that voters placed or moved by hand (as tests do) are caught as surely as a new population.
+//
+// A turn's trial counts run voter by voter with all trial cells side by side: the other parties stand
+// still during a turn, so their squared utilities are read once per voter and shared by all trial
+// cells, and with the cache they come from its per-cell columns, so the only division left per voter
+// and trial cell is the share's. Each voter's UtilitySum is still summed over the parties in index
+// order and each total over the voters in voter order, so the results are exactly those of counting
+// every trial cell on its own.
 #include "Engine.h"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+
+#include "ShareKernels.h"
+#include "VoterColumns.h"
 
 namespace quorvane {
 
-void TEngine::Adopt(const TModelState& State) {
-  if (Held) return;
-  if (Utilities.Adopt(State)) {
+namespace {
+
+// The cell of party i as the count reads it: through the party's Id.
+const TParty& CountedParty(const TModelState& State, int i) { return State.Parties[State.Parties[i].Id]; }
+
+// A party's cell as a key holds it, or nothing when it does not fit 8 bits (such a question is then
+// simply worked out).
+std::optional<TCellPosition> KeyCell(const TParty& Party) {
+  if (Party.X < 0 || Party.X > 255 || Party.Y < 0 || Party.Y > 255) return std::nullopt;
+  return TCellPosition{static_cast<uint8_t>(Party.X), static_cast<uint8_t>(Party.Y)};
+}
+
+std::optional<TCountKey> CountKeyOf(const TModelState& State) {
+  TCountKey Key;
+  Key.PartyCount = State.PartyCount;
+  for (int i = 1; i <= State.PartyCount; ++i) {
+    const std::optional<TCellPosition> Cell = KeyCell(CountedParty(State, i));
+    if (!Cell) return std::nullopt;
+    Key.Cells[i - 1] = *Cell;
+    Key.Popularity[i - 1] = std::bit_cast<std::array<uint8_t, 8>>(State.Parties[i].Popularity);
+  }
+  return Key;
+}
+
+std::optional<TTrialKey> TrialKeyOf(const TModelState& State, int p, const TTrialCellList& Trials) {
+  if (p < 1 || p > State.PartyCount) return std::nullopt;
+  TTrialKey Key;
+  Key.Mover = static_cast<uint8_t>(p);
+  Key.PartyCount = State.PartyCount;
+  for (int i = 1; i <= State.PartyCount; ++i) {
+    const std::optional<TCellPosition> Cell = KeyCell(i == p ? State.Parties[p] : CountedParty(State, i));
+    if (!Cell) return std::nullopt;
+    Key.Cells[i - 1] = *Cell;
+  }
+  Key.TrialCount = static_cast<uint8_t>(Trials.Count);
+  std::copy_n(Trials.Cells.begin(), Trials.Count, Key.Trials.begin());
+  return Key;
+}
+
+// The one way a question is answered: from memory when a key is given and known, otherwise worked out,
+// counted, and stored under the key if there is one.
+template <class TKey, class TValue, int Capacity, class TWork>
+TValue Answer(TFixedMemo<TKey, TValue, Capacity>& Memory, const std::optional<TKey>& Key, uint64_t& Remembered,
+              uint64_t& Counted, TWork&& Work) {
+  if (Key)
+    if (const TValue* Known = Memory.Find(*Key)) {
+      ++Remembered;
+      return *Known;
+    }
+  const TValue Value = Work();
+  ++Counted;
+  if (Key) Memory.Store(*Key, Value);
+  return Value;
+}
+
+TCountTotals WorkOutCount(const TModelState& State, TSimdPath Path, TUtilityCache* Cache) {
+  TCountTotals Totals{};
+  const int PartyCount = State.PartyCount;
+  TUtilityCell Cells[MaxColumns];
+  std::array<double, MaxParties> Popularity{};
+  for (int i = 1; i <= PartyCount; ++i) {
+    const TParty& Party = CountedParty(State, i);
+    Cells[i - 1] = TUtilityCell{Party.X, Party.Y};
+    Popularity[i - 1] = State.Parties[i].Popularity;
+  }
+  ForEachVoterStretch(State, Path, Cache, Cells, PartyCount, [&](const double* const* Columns, int Length) {
+    AccumulateCountShares(Path, Columns, Popularity.data(), PartyCount, Length, &Totals[1]);
+  });
+  return Totals;
+}
+
+TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, int p,
+                           const TTrialCellList& Trials) {
+  TTrialTotals Totals{};
+  const int PartyCount = State.PartyCount;
+  if (p < 1 || p > PartyCount || Trials.Count == 0) return Totals;
+
+  // The other parties in index order, then the trial cells.
+  TUtilityCell Cells[MaxColumns];
+  int CellCount = 0;
+  for (int i = 1; i <= PartyCount; ++i) {
+    if (i == p) continue;
+    const TParty& Party = CountedParty(State, i);
+    Cells[CellCount++] = TUtilityCell{Party.X, Party.Y};
+  }
+  for (int k = 0; k < Trials.Count; ++k) Cells[CellCount++] = TUtilityCell{Trials.Cells[k].Column, Trials.Cells[k].Row};
+
+  ForEachVoterStretch(State, Path, Cache, Cells, CellCount, [&](const double* const* Column, int Length) {
+    TTrialColumns Columns;
+    Columns.BeforeCount = p - 1;
+    Columns.AfterCount = PartyCount - p;
+    Columns.OwnCount = Trials.Count;
+    std::copy_n(Column, Columns.BeforeCount, Columns.Before);
+    std::copy_n(Column + Columns.BeforeCount, Columns.AfterCount, Columns.After);
+    std::copy_n(Column + PartyCount - 1, Trials.Count, Columns.Own);
+    AccumulateTrialShares(Path, Columns, Length, Totals.data());
+  });
+  return Totals;
+}
+
+}  // namespace
+
+void TEngine::TakeUp(const TModelState& State) {
+  CheckNumbersInPlay(State);
+  if (BoundForRun) return;
+  if (Cache.Adopt(State)) {
     Turns.Clear();
     Counts.Clear();
   }
 }
 
-TEngine::TRunHold::TRunHold(TEngine& Engine, const TModelState& State) : Engine(Engine), WasHeld(Engine.Held) {
-  Engine.Adopt(State);
-  Engine.Held = true;
+TCountTotals TEngine::CountTotals(const TModelState& State) {
+  TakeUp(State);
+  if (State.PartyCount == 0) return TCountTotals{};
+  const std::optional<TCountKey> Key = Settings.RememberResults ? CountKeyOf(State) : std::nullopt;
+  return Answer(Counts, Key, Stats.CountsRemembered, Stats.CountsCounted,
+                [&] { return WorkOutCount(State, Path(), CacheInUse()); });
 }
 
-TEngine::TRunHold::~TRunHold() { Engine.Held = WasHeld; }
-
-TSimdPath DefaultSimdPath() {
-  static const TSimdPath Widest = WidestSimdPath();
-  return Widest;
+TTrialTotals TEngine::TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials) {
+  TakeUp(State);
+  const std::optional<TTrialKey> Key = Settings.RememberResults ? TrialKeyOf(State, p, Trials) : std::nullopt;
+  return Answer(Turns, Key, Stats.TurnsRemembered, Stats.TurnsCounted,
+                [&] { return WorkOutTrials(State, Path(), CacheInUse(), p, Trials); });
 }
 
-TSimdPath PathOf(const TEngine* Engine) { return Engine ? UsableSimdPath(Engine->Settings.Path) : DefaultSimdPath(); }
-
-TUtilityCache* CacheOf(TEngine* Engine) {
-  return Engine && Engine->Settings.CacheUtilities ? &Engine->Utilities : nullptr;
+TEngine::TRunBinding::TRunBinding(TEngine& Engine, const TModelState& State)
+    : Engine(Engine), WasBound(Engine.BoundForRun) {
+  Engine.TakeUp(State);
+  Engine.BoundForRun = true;
 }
+
+TEngine::TRunBinding::~TRunBinding() { Engine.BoundForRun = WasBound; }
 
 }  // namespace quorvane

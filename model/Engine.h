@@ -1,13 +1,14 @@
-// What the engine keeps from one count to the next, owned by the model for its whole life: the
-// columns of squared utilities per cell, the trial counts of every turn already seen and the totals
-// of every count already seen. All three are pure functions of the voters and of the parties' cells
-// (and, for a count, their popularities), so reusing them changes no bit of any result. Everything is
-// of fixed size and allocated once, when the model is made.
+// The fast engine behind the count and the movement. It answers the two questions that the rules ask
+// of the voters, the totals of a count and the trial totals of a turn, and keeps, for the whole life
+// of the model, what makes answering them fast: each cell's column of squared utilities (the utility
+// cache) and the answers it has already given (the memory of results). Both answers are pure
+// functions of the voters, the parties' cells and, for a count, the popularities, so reusing either
+// changes no bit of any result. Everything is of fixed size and allocated once, when the model is made.
 //
 // Settings choose the instruction set and switch the cache and the memory of results on or off; every
-// combination gives the same results, which the tests check. Adopt binds the engine to the voters of
-// a state and drops everything kept when they differ from last time. A run adopts once at its start
-// and holds the engine for its length: no reset can happen inside a run.
+// combination gives the same results, which the tests check. Every question first checks the numbers
+// in play and binds the engine to the state's voters, dropping everything kept for other voters; a run
+// binds it once, at its start, for its whole length, since nothing can change the voters inside a run.
 #pragma once
 
 #include <array>
@@ -15,8 +16,8 @@
 
 #include "FixedMemo.h"
 #include "ModelState.h"
-#include "ShareKernels.h"
 #include "SimdPath.h"
+#include "TrialCells.h"
 #include "UtilityCache.h"
 
 namespace quorvane {
@@ -24,65 +25,81 @@ namespace quorvane {
 struct TEngineSettings {
   TSimdPath Path = WidestSimdPath();
   bool CacheUtilities = true;   // keep each cell's column of squared utilities across turns and rounds
-  bool RememberResults = true;  // reuse the trial counts of a turn, and the totals of a count, seen before
+  bool RememberResults = true;  // answer a count or a turn seen before from memory
 };
 
 struct TEngineStats {
-  uint64_t TurnsCounted = 0;
+  uint64_t TurnsCounted = 0;  // trial totals worked out
   uint64_t TurnsRemembered = 0;
-  uint64_t CountsCounted = 0;
+  uint64_t CountsCounted = 0;  // count totals worked out
   uint64_t CountsRemembered = 0;
 };
 
-// A turn: the mover, the number of parties and every party's cell (column, row), the mover's own.
-struct TTurnKey {
-  std::array<uint8_t, 2 + 2 * MaxParties> Bytes{};
-};
-// The trial counts of a turn, entry (a - 1) * 3 + (b - 1) for neighbour [a][b].
-using TTurnVotes = std::array<double, MaxTrials>;
+// A count's totals, entry i for party i = 1 .. PartyCount as the count numbers them (entry 0 unused).
+using TCountTotals = std::array<double, MaxParties + 1>;
 
-// A count: every party's popularity (its bits) and cell, and the number of parties.
+// A turn's trial totals, entry k for the trial cell k of the list that was asked for.
+using TTrialTotals = std::array<double, MaxTrials>;
+
+// What a count's totals depend on besides the voters: every party's popularity (its bits) and cell,
+// and the number of parties in play. Bytes only, so the key has no padding and compares byte for byte.
 struct TCountKey {
-  std::array<uint64_t, MaxParties> Popularity{};
-  std::array<uint8_t, 2 * MaxParties + 4> Cells{};
+  std::array<std::array<uint8_t, 8>, MaxParties> Popularity{};  // entry i - 1 for party i
+  std::array<TCellPosition, MaxParties> Cells{};                // entry i - 1 for party i
+  uint8_t PartyCount = 0;
 };
-using TCountTotals = std::array<double, MaxParties>;
+
+// What a turn's trial totals depend on besides the voters: the mover, every party's cell, the number
+// of parties in play and the trial cells asked for, in their order.
+struct TTrialKey {
+  uint8_t Mover = 0;
+  uint8_t PartyCount = 0;
+  std::array<TCellPosition, MaxParties> Cells{};  // entry i - 1 for party i
+  uint8_t TrialCount = 0;
+  std::array<TCellPosition, MaxTrials> Trials{};
+};
 
 class TEngine {
  public:
   TEngineSettings Settings;
   TEngineStats Stats;
-  TUtilityCache Utilities;
-  TFixedMemo<TTurnKey, TTurnVotes, 4096> Turns;
-  TFixedMemo<TCountKey, TCountTotals, 1024> Counts;
 
-  // Binds the engine to the voters of State, dropping every column and result kept for other voters.
-  // Does nothing while a run holds the engine.
-  void Adopt(const TModelState& State);
+  // Steps 1 and 2 of the count for the parties where they stand: every voter's shares by popularity,
+  // summed per party in voter order.
+  TCountTotals CountTotals(const TModelState& State);
 
-  // Held by a run for its length, after adopting the run's voters once.
-  class TRunHold {
+  // The trial count of party p on each cell of Trials, every party weighted alike and every other party
+  // on its own cell. A p that is not a party in play gets 0 on every cell.
+  TTrialTotals TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials);
+
+  // Binds the engine to the voters of a run for the run's length, checking them once as it starts
+  // rather than at every question.
+  class TRunBinding {
    public:
-    TRunHold(TEngine& Engine, const TModelState& State);
-    ~TRunHold();
-    TRunHold(const TRunHold&) = delete;
-    TRunHold& operator=(const TRunHold&) = delete;
+    TRunBinding(TEngine& Engine, const TModelState& State);
+    ~TRunBinding();
+    TRunBinding(const TRunBinding&) = delete;
+    TRunBinding& operator=(const TRunBinding&) = delete;
 
    private:
     TEngine& Engine;
-    bool WasHeld;
+    bool WasBound;
   };
 
+  const TUtilityCache& Utilities() const { return Cache; }
+
  private:
-  bool Held = false;
+  // Checks the numbers in play and binds the cache to State's voters, forgetting every result kept
+  // for other voters. Within a run the voters were bound as it started.
+  void TakeUp(const TModelState& State);
+
+  TSimdPath Path() const { return UsableSimdPath(Settings.Path); }
+  TUtilityCache* CacheInUse() { return Settings.CacheUtilities ? &Cache : nullptr; }
+
+  TUtilityCache Cache;
+  TFixedMemo<TTrialKey, TTrialTotals, 4096> Turns;
+  TFixedMemo<TCountKey, TCountTotals, 1024> Counts;
+  bool BoundForRun = false;
 };
-
-// The path that counts made without an engine use: the widest this processor has.
-TSimdPath DefaultSimdPath();
-
-// What a count made through Engine (or without one, for nullptr) works with: the instruction set,
-// and the cache of columns if it is switched on.
-TSimdPath PathOf(const TEngine* Engine);
-TUtilityCache* CacheOf(TEngine* Engine);
 
 }  // namespace quorvane

@@ -1,7 +1,7 @@
 // A fixed-size table of remembered results, for the engine's pure functions of the model state: the
-// trial counts of a turn (a function of the mover and every party's cell) and the totals of a count
-// (a function of the cells and the popularities). Keys are compared byte for byte, so a hit always
-// returns what the same computation gave before. The table is allocated once; when a set of four
+// trial counts of a turn (a function of the mover, the trial cells and every party's cell) and the
+// totals of a count (a function of the cells and the popularities). Keys are compared byte for byte,
+// so a hit always returns what the same computation gave before. The table is allocated once; when a set of four
 // entries is full, the least recently used one gives way, and Clear forgets everything in constant
 // time by moving to a new generation.
 #pragma once

@@ -80,6 +80,14 @@ struct TModelState {
   friend bool operator==(const TModelState&, const TModelState&) = default;
 };
 
+// The invariant on the numbers in play that every loop over the voters or the parties relies on:
+// 0 <= VoterCount <= MaxVoters and 0 <= PartyCount <= MaxParties, so that entries 1 .. VoterCount of
+// Voters and 1 .. PartyCount of Parties exist. The set-up always keeps it. The engine checks it, here
+// and nowhere else, whenever it takes up a state; a state that breaks it stops the program with a
+// message on standard error, since counting fewer voters or parties than the state claims would give
+// a wrong result that looks right.
+void CheckNumbersInPlay(const TModelState& State);
+
 // The cell column (or row) of a pixel coordinate: coordinate div 8 + 1, truncating toward zero.
 // Coordinates outside -7 .. 399 give a value outside 1 .. 50.
 constexpr int CellOfPixel(int32_t Pixel) { return Pixel / CellPixels + 1; }

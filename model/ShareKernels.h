@@ -9,11 +9,9 @@
 
 #include "ModelState.h"
 #include "SimdPath.h"
+#include "TrialCells.h"
 
 namespace quorvane {
-
-// Trial cells of one turn: the party's own cell and its neighbours inside the grid.
-inline constexpr int MaxTrials = 9;
 
 // The most voters any kernel reads past the end of a stretch: columns must stay readable up to the
 // stretch length rounded up to a multiple of this.

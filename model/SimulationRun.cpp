@@ -1,7 +1,6 @@
 // The round loop in the order the window shows it: counter and shuffle, count, moves, chart column
-// from round 2 on, end test at the end of the round (so a run makes at least one round). The count and
-// the moves go through the model's engine, which checks the voters once, as the run starts: nothing
-// can change them before it ends.
+// from round 2 on, end test at the end of the round (so a run makes at least one round). The model's
+// engine is bound to the voters once, as the run starts: nothing can change them before it ends.
 #include "SimulationRun.h"
 
 #include "VoteCount.h"
@@ -44,7 +43,7 @@ void TSimulationRun::ReportEnd() { Display.AddLogLine("Normal End of Job"); }
 bool TSimulationRun::Run() {
   if (!SetRounds()) return false;
   ResetRun();
-  const TEngine::TRunHold Hold(Model.Engine, Model.State);
+  const TEngine::TRunBinding Binding(Model.Engine, Model.State);
   do {
     NextRound();
     CountVotes(Model, Display);

@@ -33,16 +33,15 @@ constexpr std::size_t PoolBytes =
 }  // namespace
 
 TUtilityCache::TUtilityCache()
-    : VoterX(std::make_unique<double[]>(MaxVoters)), VoterY(std::make_unique<double[]>(MaxVoters)) {
-  Pool = static_cast<double*>(std::aligned_alloc(PoolAlignment, PoolBytes));
+    : Pool(static_cast<double*>(std::aligned_alloc(PoolAlignment, PoolBytes))),
+      VoterX(std::make_unique<double[]>(MaxVoters)),
+      VoterY(std::make_unique<double[]>(MaxVoters)) {
   if (Pool == nullptr) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-  madvise(Pool, PoolBytes, MADV_HUGEPAGE);
+  madvise(Pool.get(), PoolBytes, MADV_HUGEPAGE);
 #endif
   Drop();
 }
-
-TUtilityCache::~TUtilityCache() { std::free(Pool); }
 
 void TUtilityCache::Drop() {
   SlotOfCell.fill(-1);
@@ -52,7 +51,7 @@ void TUtilityCache::Drop() {
 }
 
 bool TUtilityCache::Adopt(const TModelState& State) {
-  const int32_t Count = std::clamp<int32_t>(State.VoterCount, 0, MaxVoters);
+  const int32_t Count = State.VoterCount;
   bool Same = Count == AdoptedCount;
   for (int32_t j = 0; Same && j < Count; ++j)
     Same = VoterX[j] == State.Voters[j + 1].X && VoterY[j] == State.Voters[j + 1].Y;
@@ -74,11 +73,11 @@ const double* TUtilityCache::Column(TSimdPath Path, int32_t Column, int32_t Row)
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);
     SlotOfCell[Cell] = static_cast<int16_t>(Slot);
-    FillSquaredUtilities(Path, VoterX.get(), VoterY.get(), AdoptedCount, Column, Row, Pool + Slot * ColumnLength);
+    FillSquaredUtilities(Path, VoterX.get(), VoterY.get(), AdoptedCount, Column, Row, Pool.get() + Slot * ColumnLength);
     ++FillCount;
   }
   LastUse[Slot] = ++Clock;
-  return Pool + Slot * ColumnLength;
+  return Pool.get() + Slot * ColumnLength;
 }
 
 }  // namespace quorvane

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "ModelState.h"
@@ -23,18 +24,16 @@ namespace quorvane {
 
 class TUtilityCache {
  public:
-  // Columns kept at once: 320 x 10,000 Doubles, 25.6 MB at most.
+  // Columns kept at once, each of MaxVoters Doubles: 25.6 MB at most with 10,000 voters.
   static constexpr int Slots = 320;
   // Cells whose column and row both lie in 0 .. CellRange - 1 can be kept; every cell of the grid can.
   static constexpr int CellRange = 64;
 
   TUtilityCache();
-  ~TUtilityCache();
-  TUtilityCache(const TUtilityCache&) = delete;
-  TUtilityCache& operator=(const TUtilityCache&) = delete;
 
-  // Binds the cache to the voters of State. Returns true when they are not the voters it was bound to
-  // (another population, another number of voters, or the first binding); it then holds no column.
+  // Binds the cache to the voters of State, whose numbers in play must hold (CheckNumbersInPlay).
+  // Returns true when they are not the voters it was bound to (another population, another number of
+  // voters, or the first binding); it then holds no column.
   bool Adopt(const TModelState& State);
 
   static bool Keepable(int32_t Column, int32_t Row) {
@@ -51,14 +50,20 @@ class TUtilityCache {
  private:
   void Drop();
 
-  double* Pool = nullptr;  // Slots columns, allocated once and left untouched until used
+  // The pool comes from aligned_alloc, so it goes back through free.
+  struct TFreePool {
+    void operator()(double* Memory) const { std::free(Memory); }
+  };
+
+  std::unique_ptr<double[], TFreePool> Pool;  // Slots columns, allocated once and left untouched until used
   std::array<int16_t, CellRange * CellRange> SlotOfCell{};  // -1: not kept
   std::array<int16_t, Slots> CellOfSlot{};                  // -1: free
   std::array<uint64_t, Slots> LastUse{};
   uint64_t Clock = 0;
   uint64_t FillCount = 0;
 
-  // The voters the columns belong to: their number and their pixels, zero past the last voter.
+  // The voters the columns belong to: their number and their pixels, zero past the last voter, for
+  // as many voters as Voters can hold.
   int32_t AdoptedCount = -1;
   std::unique_ptr<double[]> VoterX;
   std::unique_ptr<double[]> VoterY;

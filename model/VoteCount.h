@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Model.h"
-#include "ModelState.h"
 #include "RunDisplay.h"
 
 namespace quorvane {
@@ -16,9 +15,6 @@ std::string VoteLine(int Id, double Total, const std::string& DecimalSeparator);
 
 // Counts the parties where they stand, moves Votes into LastVotes, stores the new Votes, updates
 // Popularity under the rule read from Display ("Votes Dependent") and logs one line per party.
-// The first form counts afresh; the second goes through the model's engine, which remembers the
-// totals of cells and popularities it has counted before.
-void CountVotes(TModelState& State, TRunDisplay& Display);
 void CountVotes(TModel& Model, TRunDisplay& Display);
 
 }  // namespace quorvane

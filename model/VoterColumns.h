@@ -1,7 +1,7 @@
-// Hands a count the squared utilities of the voters for a list of cells, as columns, stretch by
-// stretch in voter order. With a cache the columns come straight from it, all voters in one stretch;
-// without one they are worked out into a small scratch table, 256 voters at a time, so a count made
-// without an engine needs no memory beyond its own stack frame.
+// Hands the engine's counts the squared utilities of the voters for a list of cells, as columns,
+// stretch by stretch in voter order. With the utility cache the columns come straight from it, all
+// voters in one stretch; without it they are worked out into a small scratch table, 256 voters at a
+// time, so that an engine with its cache switched off needs no memory beyond its own stack frame.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +14,9 @@
 
 namespace quorvane {
 
-struct TCellRef {
+// A cell whose column of squared utilities a count needs: a party's cell as its record holds it (32
+// bits, which the kernels take as they are) or a trial cell.
+struct TUtilityCell {
   int32_t Column = 0;
   int32_t Row = 0;
 };
@@ -22,15 +24,13 @@ struct TCellRef {
 // The most columns one count asks for: the parties other than the mover and the mover's trial cells.
 inline constexpr int MaxColumns = MaxParties + MaxTrials;
 
-// Voters in play, kept within the size of Voters.
-inline int32_t VotersInPlay(const TModelState& State) { return std::clamp<int32_t>(State.VoterCount, 0, MaxVoters); }
-
-// Calls Use(Columns, Length) for consecutive stretches of voters, Columns[c] holding the squared
-// utilities of that stretch's voters for Cells[c]. Cache, if given, must have adopted State's voters.
+// Calls Use(Columns, Length) for consecutive stretches of the State.VoterCount voters in play,
+// Columns[c] holding the squared utilities of that stretch's voters for Cells[c]. Cache, if given,
+// must have adopted State's voters.
 template <class TUse>
-void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, const TCellRef* Cells,
+void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, const TUtilityCell* Cells,
                          int CellCount, TUse&& Use) {
-  const int32_t Count = VotersInPlay(State);
+  const int32_t Count = State.VoterCount;
   if (Count == 0) return;
   const double* Columns[MaxColumns] = {};
   bool Keep = Cache != nullptr;

@@ -2,7 +2,8 @@
 // every round and at the end of every run: every party's cell, Popularity, Votes and LastVotes, the
 // grid's party marks, every log line and the generator's stream. Each scenario makes two runs back
 // to back (a run continues from the last), then a reset to a new population and a third run (the
-// engine must drop what it kept for the old voters). The plain transcription runs each scenario
+// engine must drop what it kept for the old voters). Each side builds its populations with its own
+// set-up, and the two populations are compared too. The plain transcription runs each scenario
 // once; the engine runs it in every set-up it has: each instruction set, cache and memory of
 // results on and off.
 #include <gtest/gtest.h>
@@ -16,10 +17,13 @@
 #include <vector>
 
 #include "EngineSettingsMatrix.h"
-#include "PlainTranscription.h"
 #include "RecordingDisplay.h"
+#include "ReferenceState.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
+#include "reference/PlainModel.h"
+#include "reference/PlainRun.h"
+#include "reference/PlainSetup.h"
 
 namespace quorvane {
 namespace {
@@ -32,10 +36,12 @@ struct TPartySnapshot {
 
 using TSnapshot = std::vector<TPartySnapshot>;
 
-TSnapshot Snap(const TModelState& State) {
+// The same for the engine's state and the reference's.
+template <class TState>
+TSnapshot Snap(const TState& State) {
   TSnapshot Result;
   for (int p = 1; p <= MaxParties; ++p) {
-    const TParty& Party = State.Parties[p];
+    const auto& Party = State.Parties[p];
     Result.push_back({Party.Id, Party.X, Party.Y, std::bit_cast<uint64_t>(Party.Popularity),
                       std::bit_cast<uint64_t>(Party.Votes), std::bit_cast<uint64_t>(Party.LastVotes)});
   }
@@ -50,7 +56,8 @@ std::string Describe(const TSnapshot& Snapshot) {
   return Out.str();
 }
 
-std::vector<int32_t> Marks(const TModelState& State) {
+template <class TState>
+std::vector<int32_t> Marks(const TState& State) {
   std::vector<int32_t> Result;
   for (int i = 1; i <= GridSize; ++i)
     for (int j = 1; j <= GridSize; ++j) Result.push_back(State.Grid[i][j].Party);
@@ -70,34 +77,56 @@ struct TRecord {
 using TCase = std::tuple<int, int, int, int, uint32_t>;
 
 // Two runs on the scenario's population, a reset to the population of the next seed, a third run.
-template <class TRunOnce>
-TRecord Record(TModel& Model, const TCase& Case, TRunOnce&& RunOnce) {
-  const auto [Distribution, PartiesIndex, Rule, RoundsIndex, Seed] = Case;
+// Reset(Seed) builds the population of a seed in State; Stream is the one the runs draw from.
+template <class TState, class TStream, class TReset, class TRunOnce>
+TRecord Record(const TState& State, TStream& Stream, const TCase& Case, TReset&& Reset, TRunOnce&& RunOnce) {
+  const uint32_t Seed = std::get<4>(Case);
   TRecord Result;
   for (int RunNo = 1; RunNo <= 3; ++RunNo) {
-    if (RunNo != 2)
-      StartupValues(Model.State, Model.Random, Distribution, PartiesIndex, RunNo == 1 ? Seed : Seed + 1);
-    Result.Logs.push_back(RunOnce([&](int) { Result.Snapshots.push_back(Snap(Model.State)); }));
-    Result.Snapshots.push_back(Snap(Model.State));
-    Result.MarksAfterRun.push_back(Marks(Model.State));
+    if (RunNo != 2) Reset(RunNo == 1 ? Seed : Seed + 1);
+    Result.Logs.push_back(RunOnce([&](int) { Result.Snapshots.push_back(Snap(State)); }));
+    Result.Snapshots.push_back(Snap(State));
+    Result.MarksAfterRun.push_back(Marks(State));
   }
-  Result.NextDraw = Model.Random.UniformBelow(1u << 31);
+  Result.NextDraw = Stream.UniformBelow(1u << 31);
   return Result;
 }
 
-TRecord RecordPlain(const TCase& Case) {
-  auto Model = std::make_unique<TModel>();
-  const int Rule = std::get<2>(Case);
-  const int Rounds = RoundsForIndex(std::get<3>(Case));
-  return Record(*Model, Case, [&](const std::function<void(int)>& AtRoundStart) {
-    std::vector<std::string> Log;
-    plain::Run(*Model, Rounds, Rule, Log, AtRoundStart);
-    return Log;
-  });
+// The reference's record, and its two populations for the engine's to be compared with.
+struct TPlainRecord {
+  TRecord Record;
+  std::vector<std::unique_ptr<reference::TState>> Populations;
+};
+
+TPlainRecord RecordPlain(const TCase& Case) {
+  auto Model = std::make_unique<reference::TModel>();
+  const auto [Distribution, PartiesIndex, Rule, RoundsIndex, Seed] = Case;
+  const int Rounds = RoundsForIndex(RoundsIndex);
+  TPlainRecord Result;
+  Result.Record = Record(
+      Model->State, Model->Stream, Case,
+      [&](uint32_t PopulationSeed) {
+        reference::StartupValues(Model->State, Model->Stream, Distribution, PartiesIndex, PopulationSeed);
+        Result.Populations.push_back(std::make_unique<reference::TState>(Model->State));
+      },
+      [&](const std::function<void(int)>& AtRoundStart) {
+        std::vector<std::string> Log;
+        reference::Run(Model->State, Model->Stream, Rounds, Rule, Log, AtRoundStart);
+        return Log;
+      });
+  return Result;
 }
 
-TRecord RecordEngine(const TCase& Case, TModel& Model) {
-  return Record(Model, Case, [&](const std::function<void(int)>& AtRoundStart) {
+// Each of the engine's populations is compared with the reference's as it is built.
+TRecord RecordEngine(const TCase& Case, TModel& Model, const TPlainRecord& Plain) {
+  const auto [Distribution, PartiesIndex, Rule, RoundsIndex, Seed] = Case;
+  std::size_t Populations = 0;
+  const auto Reset = [&](uint32_t PopulationSeed) {
+    StartupValues(Model.State, Model.Random, Distribution, PartiesIndex, PopulationSeed);
+    EXPECT_TRUE(testing::SamePopulation(Model.State, *Plain.Populations.at(Populations++)))
+        << "the set-up of seed " << PopulationSeed;
+  };
+  return Record(Model.State, Model.Random, Case, Reset, [&](const std::function<void(int)>& AtRoundStart) {
     testing::TRecordingDisplay Display;
     Display.Rounds = std::get<3>(Case);
     Display.Popularity = std::get<2>(Case);
@@ -123,14 +152,14 @@ class EngineEquality : public ::testing::TestWithParam<TCase> {};
 // Runs of 100 rounds or more settle into positions they have held before, so there the memory of
 // results must really answer: the equality would prove nothing about it if it never did.
 TEST_P(EngineEquality, EveryEngineSetUpMatchesThePlainTranscriptionBitForBit) {
-  const TRecord Plain = RecordPlain(GetParam());
+  const TPlainRecord Plain = RecordPlain(GetParam());
   const bool LongRuns = std::get<3>(GetParam()) >= 2;
   const bool Constant = std::get<2>(GetParam()) == 0;
   for (const testing::TNamedSettings& Named : testing::AllEngineSettings()) {
     SCOPED_TRACE(Named.Name);
     auto Model = std::make_unique<TModel>();
     Model->Engine.Settings = Named.Settings;
-    ExpectSame(RecordEngine(GetParam(), *Model), Plain);
+    ExpectSame(RecordEngine(GetParam(), *Model, Plain), Plain.Record);
     const TEngineStats& Stats = Model->Engine.Stats;
     if (!Named.Settings.RememberResults) {
       EXPECT_EQ(Stats.TurnsRemembered + Stats.CountsRemembered, 0u);
@@ -140,7 +169,7 @@ TEST_P(EngineEquality, EveryEngineSetUpMatchesThePlainTranscriptionBitForBit) {
         EXPECT_GT(Stats.CountsRemembered, 0u);
       }
     }
-    EXPECT_EQ(Model->Engine.Utilities.Fills() > 0, Named.Settings.CacheUtilities);
+    EXPECT_EQ(Model->Engine.Utilities().Fills() > 0, Named.Settings.CacheUtilities);
   }
 }
 

@@ -11,23 +11,27 @@
 
 #include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
-#include "PlainTranscription.h"
 #include "RecordingDisplay.h"
+#include "ReferenceState.h"
 #include "model/PartyMovement.h"
 #include "model/PopulationSetup.h"
+#include "model/SimulationRun.h"
 #include "model/VoteCount.h"
+#include "reference/PlainRun.h"
 
 namespace quorvane {
 namespace {
 
 using testing::AllEngineSettings;
+using testing::ReferenceStateOf;
 
 // The trial counts of party p's neighbourhood through the model's engine, against the plain
 // transcription's SiteVotes cell by cell.
 void ExpectNeighbourhoodAsPlain(TModel& Model, int p) {
-  TTrialVotes Votes;
-  TTrialCells Cells;
-  NeighbourhoodVotes(Model, p, Votes, Cells);
+  TTrialVoteTable Votes;
+  TTrialCellTable Cells;
+  FillTrialTables(Model, p, Votes, Cells);
+  const auto Reference = ReferenceStateOf(Model.State);
   for (int a = 1; a <= 3; ++a)
     for (int b = 1; b <= 3; ++b) {
       const int c = Model.State.Parties[p].X + a - 2;
@@ -36,7 +40,7 @@ void ExpectNeighbourhoodAsPlain(TModel& Model, int p) {
         EXPECT_EQ(Votes[a][b], 0.0);
         continue;
       }
-      const double Plain = plain::SiteVotes(Model.State, p, static_cast<uint8_t>(c), static_cast<uint8_t>(r));
+      const double Plain = reference::SiteVotes(*Reference, p, static_cast<uint8_t>(c), static_cast<uint8_t>(r));
       EXPECT_EQ(std::bit_cast<uint64_t>(Votes[a][b]), std::bit_cast<uint64_t>(Plain))
           << "party " << p << " on (" << c << ", " << r << "): " << Votes[a][b] << " against " << Plain;
     }
@@ -44,12 +48,12 @@ void ExpectNeighbourhoodAsPlain(TModel& Model, int p) {
 
 // A count through the model's engine against the plain count of a copy of the same state.
 void ExpectCountAsPlain(TModel& Model, int Rule) {
-  auto Plain = std::make_unique<TModelState>(Model.State);
+  auto Plain = ReferenceStateOf(Model.State);
   testing::TRecordingDisplay Display;
   Display.Popularity = Rule;
   CountVotes(Model, Display);
   std::vector<std::string> PlainLog;
-  plain::CountVotes(*Plain, Rule, PlainLog);
+  reference::CountVotes(*Plain, Rule, PlainLog);
   EXPECT_EQ(Display.Log, PlainLog);
   for (int p = 1; p <= Model.State.PartyCount; ++p) {
     EXPECT_EQ(std::bit_cast<uint64_t>(Model.State.Parties[p].Votes), std::bit_cast<uint64_t>(Plain->Parties[p].Votes));
@@ -173,7 +177,7 @@ TEST(EngineState, ColumnsGivenUpForNewCellsAreWorkedOutAgainExactly) {
       Model->State.Parties[1].Y = r;
       BestMove(*Model, 1);
     }
-    EXPECT_GT(Model->Engine.Utilities.Fills(), static_cast<uint64_t>(2 * TUtilityCache::Slots));
+    EXPECT_GT(Model->Engine.Utilities().Fills(), static_cast<uint64_t>(2 * TUtilityCache::Slots));
     for (std::size_t t = 0; t < Tour.size(); t += 17) {  // long given up, now worked out again
       Model->State.Parties[1].X = Tour[t].first;
       Model->State.Parties[1].Y = Tour[t].second;
@@ -182,18 +186,45 @@ TEST(EngineState, ColumnsGivenUpForNewCellsAreWorkedOutAgainExactly) {
   }
 }
 
-TEST(EngineState, ABareStateAndAWholeModelGiveTheSameMoves) {
+// The numbers in play are checked once, loudly: a state that claims more voters or parties than its
+// arrays hold (or fewer than none) stops the program with a message naming the number, whichever
+// question reaches the engine first, rather than being counted over fewer voters or parties.
+TEST(EngineStateDeathTest, NumbersInPlayOutsideTheArraysStopWithAMessage) {
+  struct TBroken {
+    int32_t VoterCount;
+    uint8_t PartyCount;
+    const char* Message;
+  };
+  for (const TBroken& Broken : {TBroken{MaxVoters, MaxParties + 1, "PartyCount is 11, outside 0 .. 10"},
+                                TBroken{-1, 5, "VoterCount is -1, outside 0 .. 10000"},
+                                TBroken{MaxVoters + 1, 5, "VoterCount is 10001, outside 0 .. 10000"}}) {
+    SCOPED_TRACE(Broken.Message);
+    auto Model = PopulatedModel(TEngineSettings{}, 0, 3, 3u);
+    Model->State.VoterCount = Broken.VoterCount;
+    Model->State.PartyCount = Broken.PartyCount;
+    testing::TRecordingDisplay Display;
+    Display.Rounds = 0;
+    EXPECT_DEATH(CountVotes(*Model, Display), Broken.Message);
+    EXPECT_DEATH(BestMove(*Model, 1), Broken.Message);
+    EXPECT_DEATH(RunSimulation(*Model, Display), Broken.Message);
+  }
+}
+
+// An engine with its cache and its memory of results both switched off counts everything afresh, as
+// the plain rules do; the default engine must give the same tables and moves.
+TEST(EngineState, AnEngineThatKeepsNothingAndTheDefaultEngineGiveTheSameMoves) {
+  auto Bare = PopulatedModel(TEngineSettings{WidestSimdPath(), false, false}, 0, 3, 17u);
   auto Model = PopulatedModel(TEngineSettings{}, 0, 3, 17u);
   for (int p = 1; p <= Model->State.PartyCount; ++p) {
-    TTrialVotes BareVotes, ModelVotes;
-    TTrialCells BareCells, ModelCells;
-    NeighbourhoodVotes(Model->State, p, BareVotes, BareCells);
-    NeighbourhoodVotes(*Model, p, ModelVotes, ModelCells);
+    TTrialVoteTable BareVotes, ModelVotes;
+    TTrialCellTable BareCells, ModelCells;
+    FillTrialTables(*Bare, p, BareVotes, BareCells);
+    FillTrialTables(*Model, p, ModelVotes, ModelCells);
     EXPECT_EQ(BareCells, ModelCells);
     for (int a = 1; a <= 3; ++a)
       for (int b = 1; b <= 3; ++b)
         EXPECT_EQ(std::bit_cast<uint64_t>(BareVotes[a][b]), std::bit_cast<uint64_t>(ModelVotes[a][b]));
-    EXPECT_EQ(BestMove(Model->State, p), BestMove(*Model, p));
+    EXPECT_EQ(BestMove(*Bare, p), BestMove(*Model, p));
   }
 }
 

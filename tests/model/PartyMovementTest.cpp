@@ -1,22 +1,50 @@
-// The movement rules on populations small enough to work out by hand: the scan order that settles
-// ties, staying put when a neighbour only equals the own cell, the neighbourhoods at the grid's
-// edges, the shuffle's draws, and the agreement of trial count and count.
+// The movement rules on populations small enough to work out by hand: a trial count in closed form,
+// the scan order that settles ties, staying put when a neighbour only equals the own cell (before or
+// after it in scan order), the neighbourhoods at the grid's edges, the shuffle's draws, and the
+// agreement of trial count and count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 
+#include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
-#include "PlainTranscription.h"
 #include "RecordingDisplay.h"
+#include "ReferenceState.h"
 #include "model/PartyMovement.h"
 #include "model/PopulationSetup.h"
 #include "model/VoteCount.h"
+#include "reference/PlainRun.h"
 
 namespace quorvane {
 namespace {
 
 using testing::HandPlacedModel;
+
+// Party 1 tried on cell (11, 10), whose point is pixel (84, 76); party 2 on (12, 10), point (92, 76).
+// Popularity 1.5 and 0.5, which the trial count must leave out. Three voters:
+//   A on (76, 76): d2 = 64 and 256,  UtilitySum S = 1/65^2 + 1/257^2, Turnout 0.5 + S, share (1/65^2) T / S
+//   B on (84, 76): d2 = 0 and 64,    S = 1 + 1/65^2,                  Turnout 1,       share 1 / S
+//   C on (76, 79): d2 = 73 and 265,  S = 1/74^2 + 1/266^2,            Turnout 0.5 + S, share (1/74^2) T / S
+// The three shares add up to 1.93420509118308435099830407488 (worked out in exact fractions).
+TEST(TrialCount, ThreeVotersWorkedOutByHand) {
+  for (const testing::TNamedSettings& Named : testing::AllEngineSettings()) {
+    SCOPED_TRACE(Named.Name);
+    auto Model = HandPlacedModel({{76, 76}, {84, 76}, {76, 79}}, {{10, 10}, {12, 10}});
+    Model->Engine.Settings = Named.Settings;
+    Model->State.Parties[1].Popularity = 1.5;
+    Model->State.Parties[2].Popularity = 0.5;
+    EXPECT_NEAR(SiteVotes(*Model, 1, 11, 10), 1.93420509118308435099830407488, 1e-12);
+    TTrialVoteTable Votes;
+    TTrialCellTable Cells;
+    FillTrialTables(*Model, 1, Votes, Cells);
+    ASSERT_EQ(Cells[3][2], (TCellPosition{11, 10}));
+    EXPECT_NEAR(Votes[3][2], 1.93420509118308435099830407488, 1e-12);
+    // On its own cell: A 1 / (1 + 1/257^2), B (1/65^2) T / (2/65^2) = T / 2 with T = 0.5 + 2/65^2,
+    // C (1/10^2) T / S with S = 1/10^2 + 1/266^2 and T = 0.5 + S.
+    EXPECT_NEAR(Votes[2][2], 1.75951588980226494283659135172, 1e-12);
+  }
+}
 
 // Party 1 at (10, 10), whose point is pixel (76, 76). Party 2 stands far away on the axis of
 // symmetry of the voters, so that mirrored trial cells give exactly the same total.
@@ -24,7 +52,7 @@ struct TieCase {
   const char* Name;
   std::vector<std::pair<int, int>> Voters;
   std::pair<int, int> OtherParty;
-  TCellPos Expected;
+  TCellPosition Expected;
 };
 
 void PrintTo(const TieCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -34,7 +62,7 @@ class TieFixture : public ::testing::TestWithParam<TieCase> {};
 TEST_P(TieFixture, BestMoveSettlesExactTiesInScanOrder) {
   const TieCase& Case = GetParam();
   auto Model = HandPlacedModel(Case.Voters, {{10, 10}, Case.OtherParty});
-  EXPECT_EQ(BestMove(Model->State, 1), Case.Expected) << Case.Name;
+  EXPECT_EQ(BestMove(*Model, 1), Case.Expected) << Case.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,8 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"left before right", {{68, 76}, {84, 76}}, {10, 40}, {9, 10}},
         // Voters on the points of (10, 9) and (10, 11): upper and lower tie exactly.
         TieCase{"upper before lower", {{76, 68}, {76, 84}}, {40, 10}, {10, 9}},
-        // One voter halfway between the points of (9, 10) and (10, 10): a tie with the own cell.
-        TieCase{"stays on a tie with its own cell", {{72, 76}}, {40, 40}, {10, 10}}),
+        // One voter halfway between the points of (9, 10) and (10, 10): a tie with the own cell, the
+        // tying neighbour coming before the own cell in scan order.
+        TieCase{"stays on a tie with its own cell", {{72, 76}}, {40, 40}, {10, 10}},
+        // The same with the tying neighbour after the own cell in scan order: to the right, (11, 10),
+        // and below, (10, 11). A comparison that let an equal cell win would move the party there.
+        TieCase{"stays on a tie with the cell to its right", {{80, 76}}, {40, 40}, {10, 10}},
+        TieCase{"stays on a tie with the cell below it", {{76, 80}}, {40, 40}, {10, 10}}),
     [](const auto& Info) {
       std::string Name = Info.param.Name;
       std::replace(Name.begin(), Name.end(), ' ', '_');
@@ -54,11 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TieFixture, TheTiesAreExactAndBeatTheOwnCell) {
   auto Model = HandPlacedModel({{68, 76}, {84, 76}}, {{10, 10}, {10, 40}});
-  const double Left = SiteVotes(Model->State, 1, 9, 10);
-  EXPECT_EQ(Left, SiteVotes(Model->State, 1, 11, 10));
-  EXPECT_GT(Left, SiteVotes(Model->State, 1, 10, 10));
+  const double Left = SiteVotes(*Model, 1, 9, 10);
+  EXPECT_EQ(Left, SiteVotes(*Model, 1, 11, 10));
+  EXPECT_GT(Left, SiteVotes(*Model, 1, 10, 10));
   auto Single = HandPlacedModel({{72, 76}}, {{10, 10}, {40, 40}});
-  EXPECT_EQ(SiteVotes(Single->State, 1, 9, 10), SiteVotes(Single->State, 1, 10, 10));
+  EXPECT_EQ(SiteVotes(*Single, 1, 9, 10), SiteVotes(*Single, 1, 10, 10));
+  // The ties after the own cell in scan order are exact, and no other neighbour beats them.
+  struct TAfter {
+    std::pair<int, int> Voter;
+    int a, b;  // the tying neighbour's place in the tables
+  };
+  for (const TAfter& Tie : {TAfter{{80, 76}, 3, 2}, TAfter{{76, 80}, 2, 3}}) {
+    auto After = HandPlacedModel({Tie.Voter}, {{10, 10}, {40, 40}});
+    TTrialVoteTable Votes;
+    TTrialCellTable Cells;
+    FillTrialTables(*After, 1, Votes, Cells);
+    EXPECT_EQ(Votes[Tie.a][Tie.b], Votes[2][2]);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) EXPECT_LE(Votes[i][j], Votes[2][2]) << "neighbour [" << i << "][" << j << "]";
+  }
 }
 
 TEST(Neighbourhood, CornersAndBordersEvaluateOnlyCellsInsideTheGrid) {
@@ -67,20 +114,21 @@ TEST(Neighbourhood, CornersAndBordersEvaluateOnlyCellsInsideTheGrid) {
   };
   for (const TEdge Edge : {TEdge{1, 1, 4}, TEdge{50, 25, 6}, TEdge{25, 50, 6}, TEdge{50, 50, 4}, TEdge{20, 20, 9}}) {
     auto Model = HandPlacedModel({{200, 200}, {10, 390}}, {{Edge.X, Edge.Y}, {30, 30}});
-    TTrialVotes Votes;
-    TTrialCells Cells;
-    NeighbourhoodVotes(Model->State, 1, Votes, Cells);
+    TTrialVoteTable Votes;
+    TTrialCellTable Cells;
+    FillTrialTables(*Model, 1, Votes, Cells);
+    const auto Reference = testing::ReferenceStateOf(Model->State);
     int Evaluated = 0;
     for (int a = 1; a <= 3; ++a)
       for (int b = 1; b <= 3; ++b) {
-        const TCellPos Cell = Cells[a][b];
-        if (Cell == TCellPos{}) {
+        const TCellPosition Cell = Cells[a][b];
+        if (Cell == TCellPosition{}) {
           EXPECT_EQ(Votes[a][b], 0.0);
           continue;
         }
         ++Evaluated;
-        EXPECT_EQ(Cell, (TCellPos{uint8_t(Edge.X + a - 2), uint8_t(Edge.Y + b - 2)}));
-        EXPECT_EQ(Votes[a][b], plain::SiteVotes(Model->State, 1, Cell.Column, Cell.Row));
+        EXPECT_EQ(Cell, (TCellPosition{uint8_t(Edge.X + a - 2), uint8_t(Edge.Y + b - 2)}));
+        EXPECT_EQ(Votes[a][b], reference::SiteVotes(*Reference, 1, Cell.Column, Cell.Row));
       }
     EXPECT_EQ(Evaluated, Edge.Evaluated) << "party on (" << Edge.X << ", " << Edge.Y << ")";
   }
@@ -88,8 +136,8 @@ TEST(Neighbourhood, CornersAndBordersEvaluateOnlyCellsInsideTheGrid) {
 
 TEST(Neighbourhood, WithNoVotersEveryPartyStays) {
   auto Model = HandPlacedModel({}, {{1, 1}, {30, 30}});
-  EXPECT_EQ(BestMove(Model->State, 1), (TCellPos{1, 1}));
-  EXPECT_EQ(BestMove(Model->State, 2), (TCellPos{30, 30}));
+  EXPECT_EQ(BestMove(*Model, 1), (TCellPosition{1, 1}));
+  EXPECT_EQ(BestMove(*Model, 2), (TCellPosition{30, 30}));
 }
 
 TEST(MoveParty, SharedCellsLoseTheirMarkWhenEitherPartyLeaves) {
@@ -135,9 +183,9 @@ TEST(TrialCount, EqualsTheCountAtTheOwnCellWhilePopularityIsOne) {
   TModelState& State = Model->State;
   std::vector<double> Trials;
   for (int p = 1; p <= State.PartyCount; ++p)
-    Trials.push_back(SiteVotes(State, p, uint8_t(State.Parties[p].X), uint8_t(State.Parties[p].Y)));
+    Trials.push_back(SiteVotes(*Model, p, uint8_t(State.Parties[p].X), uint8_t(State.Parties[p].Y)));
   testing::TRecordingDisplay Display;
-  CountVotes(State, Display);
+  CountVotes(*Model, Display);
   for (int p = 1; p <= State.PartyCount; ++p) EXPECT_EQ(State.Parties[p].Votes, Trials[p - 1]) << "party " << p;
 }
 

@@ -156,7 +156,7 @@ TEST(PopulationSetup, VotersOutsideTheGridAreCountedNowhereAndStillVote) {
   // A lone voter far outside the plane still gives its whole turnout to the parties.
   auto Lone = testing::HandPlacedModel({{-300, 700}}, {{10, 10}, {30, 30}});
   testing::TRecordingDisplay Display;
-  CountVotes(Lone->State, Display);
+  CountVotes(*Lone, Display);
   const double Total = Lone->State.Parties[1].Votes + Lone->State.Parties[2].Votes;
   EXPECT_GT(Total, 0.5);
   EXPECT_LT(Total, 0.5 + 1e-9);

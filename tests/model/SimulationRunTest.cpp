@@ -105,9 +105,11 @@ TEST(SimulationRun, ASecondRunContinuesFromTheFirst) {
   const TRandom Stream = Model->Random;
   ASSERT_TRUE(RunSimulation(*Model, Second));
 
+  ASSERT_FALSE(Second.Calls.empty());
   EXPECT_EQ(Second.Calls.front(), "round 1");
   EXPECT_EQ(Second.Log.size(), 50u * 3 + 1);
   // The first count of the second run moved the first run's last totals into LastVotes.
+  ASSERT_EQ(LastVotesAtRoundTwo.size(), 3u);
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(LastVotesAtRoundTwo[p - 1], AfterFirst.Parties[p].Votes);
   // Round 1 of the second run paints no column; the parties start where the first run left them.
   EXPECT_EQ(Second.Calls, ExpectedCalls(AfterFirst, Stream, 50, false, Second.Log, MovesOf(Second.Calls)));

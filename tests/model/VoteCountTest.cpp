@@ -1,9 +1,10 @@
-// The count's log line and the count's edge cases that can be worked out by hand.
+// The count's log line, a count worked out by hand in closed form, and the count's edge cases.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
 
+#include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
 #include "RecordingDisplay.h"
 #include "model/PopulationSetup.h"
@@ -39,10 +40,41 @@ TEST(VoteLine, AgreesWithPrintfOnManyTotals) {
   }
 }
 
+// Party 1 on cell (10, 10), point (76, 76), popularity 1.5; party 2 on (12, 10), point (92, 76),
+// popularity 0.5; the rule "Votes Dependent". Three voters:
+//   A on (76, 76): d2 = 0 and 256, UtilitySum S = 1.5 + 0.5/257^2, Turnout 1,
+//                  shares 1.5 / S and (0.5/257^2) / S
+//   B on (84, 76): d2 = 64 and 64, S = 2/65^2, Turnout T = 0.5 + 2/65^2, shares 0.75 T and 0.25 T
+//   C on (76, 79): d2 = 9 and 265, S = 1.5/10^2 + 0.5/266^2, Turnout T = 0.5 + S,
+//                  shares (1.5/10^2) T / S and (0.5/266^2) T / S
+// Worked out in exact fractions, the totals are 1.89011454248538991768035727228 and
+// 0.125365896834201939124978574792, and the new popularities (Votes - 2000) * 0.0005 + 1 are
+// 0.000945057271242694958840178636139 and 0.0000626829484171009695624892873962.
+TEST(CountVotes, ThreeVotersWorkedOutByHand) {
+  for (const testing::TNamedSettings& Named : testing::AllEngineSettings()) {
+    SCOPED_TRACE(Named.Name);
+    auto Model = testing::HandPlacedModel({{76, 76}, {84, 76}, {76, 79}}, {{10, 10}, {12, 10}});
+    Model->Engine.Settings = Named.Settings;
+    TModelState& State = Model->State;
+    State.Parties[1].Popularity = 1.5;
+    State.Parties[2].Popularity = 0.5;
+    State.Parties[1].Votes = 17.0;
+    testing::TRecordingDisplay Display;
+    Display.Popularity = 1;
+    CountVotes(*Model, Display);
+    EXPECT_NEAR(State.Parties[1].Votes, 1.89011454248538991768035727228, 1e-12);
+    EXPECT_NEAR(State.Parties[2].Votes, 0.125365896834201939124978574792, 1e-12);
+    EXPECT_EQ(State.Parties[1].LastVotes, 17.0);
+    EXPECT_NEAR(State.Parties[1].Popularity, 0.000945057271242694958840178636139, 1e-12);
+    EXPECT_NEAR(State.Parties[2].Popularity, 0.0000626829484171009695624892873962, 1e-12);
+    EXPECT_EQ(Display.Log, (std::vector<std::string>{"1: 1.89", "2: 0.13"}));
+  }
+}
+
 TEST(CountVotes, AVoterOnAPartysPointTurnsOutWholly) {
   auto Model = testing::HandPlacedModel({{76, 76}}, {{10, 10}, {40, 40}});
   testing::TRecordingDisplay Display;
-  CountVotes(Model->State, Display);
+  CountVotes(*Model, Display);
   EXPECT_DOUBLE_EQ(Model->State.Parties[1].Votes + Model->State.Parties[2].Votes, 1.0);
   EXPECT_GT(Model->State.Parties[1].Votes, 0.999999);
   EXPECT_EQ(Display.Log, (std::vector<std::string>{"1: 1.00", "2: 0.00"}));
@@ -53,12 +85,12 @@ TEST(CountVotes, TotalsLieBetweenHalfAndAllOfTheVoters) {
     auto Model = std::make_unique<TModel>();
     StartupValues(Model->State, Model->Random, Distribution, 3, 17u);
     testing::TRecordingDisplay Display;
-    CountVotes(Model->State, Display);
+    CountVotes(*Model, Display);
     double Sum = 0;
     for (int p = 1; p <= 10; ++p) Sum += Model->State.Parties[p].Votes;
     EXPECT_GT(Sum, 5000.0);
     EXPECT_LT(Sum, 10000.0);
-    EXPECT_EQ(Display.Log.size(), 10u);
+    ASSERT_EQ(Display.Log.size(), 10u);
     for (int p = 1; p <= 10; ++p) EXPECT_EQ(Display.Log[p - 1].rfind(std::to_string(p) + ": ", 0), 0u);
   }
 }
@@ -69,12 +101,12 @@ TEST(CountVotes, PopularityFollowsVotesOnlyUnderTheVotesDependentRule) {
   TModelState& State = Model->State;
   testing::TRecordingDisplay Display;
   Display.Popularity = 1;
-  CountVotes(State, Display);
+  CountVotes(*Model, Display);
   for (int p = 1; p <= 5; ++p) EXPECT_NEAR(State.Parties[p].Popularity, State.Parties[p].Votes / 2000.0, 1e-12);
 
   const TModelState Before = State;
   Display.Popularity = 0;  // back to "Constant": popularity freezes at its last value
-  CountVotes(State, Display);
+  CountVotes(*Model, Display);
   for (int p = 1; p <= 5; ++p) {
     EXPECT_EQ(State.Parties[p].Popularity, Before.Parties[p].Popularity);
     EXPECT_EQ(State.Parties[p].LastVotes, Before.Parties[p].Votes);
@@ -84,7 +116,7 @@ TEST(CountVotes, PopularityFollowsVotesOnlyUnderTheVotesDependentRule) {
 TEST(CountVotes, WithNoPartiesNothingHappens) {
   auto Model = testing::HandPlacedModel({{76, 76}}, {});
   testing::TRecordingDisplay Display;
-  CountVotes(Model->State, Display);
+  CountVotes(*Model, Display);
   EXPECT_TRUE(Display.Calls.empty());
 }
 

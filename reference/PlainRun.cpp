@@ -1,12 +1,13 @@
 // Full tables of 10,000 x 10 Doubles for utilities and shares, filled and summed exactly in the
-// order the rules give. The tables are static to keep them off the test's stack.
-#include "PlainTranscription.h"
+// order the rules give. The tables are static to keep them off the caller's stack, so the
+// transcription serves one caller at a time.
+#include "PlainRun.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-namespace quorvane::plain {
+namespace quorvane::reference {
 
 namespace {
 
@@ -16,7 +17,7 @@ TTable Share;
 
 }  // namespace
 
-void CountVotes(TModelState& State, int PopularityRule, std::vector<std::string>& Log) {
+void CountVotes(TState& State, int PopularityRule, std::vector<std::string>& Log) {
   std::array<double, 11> VoteTotal{};
   for (int i = 1; i <= State.PartyCount; i++) VoteTotal[i] = 0;
   for (int j = 1; j <= State.VoterCount; j++) {
@@ -49,7 +50,7 @@ void CountVotes(TModelState& State, int PopularityRule, std::vector<std::string>
   }
 }
 
-double SiteVotes(const TModelState& State, int p, uint8_t c, uint8_t r) {
+double SiteVotes(const TState& State, int p, uint8_t c, uint8_t r) {
   std::array<double, 11> VoteTotal{};
   for (int j = 1; j <= State.VoterCount; j++) {
     for (int i = 1; i <= State.PartyCount; i++) {
@@ -79,15 +80,9 @@ double SiteVotes(const TModelState& State, int p, uint8_t c, uint8_t r) {
   return VoteTotal[p];
 }
 
-namespace {
-
-struct TPlainCell {
-  uint8_t Column, Row;
-};
-
-TPlainCell BestMove(const TModelState& State, int p) {
+TMove BestMove(const TState& State, int p) {
   double TrialVotes[4][4];
-  TPlainCell TrialCell[4][4];
+  TMove TrialCell[4][4];
   for (int a = 1; a <= 3; a++)
     for (int b = 1; b <= 3; b++) {
       TrialVotes[a][b] = 0.0;
@@ -104,7 +99,7 @@ TPlainCell BestMove(const TModelState& State, int p) {
     }
   }
   double Best = TrialVotes[2][2];
-  TPlainCell Result = TrialCell[2][2];
+  TMove Result = TrialCell[2][2];
   for (int a = 1; a <= 3; a++)
     for (int b = 1; b <= 3; b++)
       if (TrialVotes[a][b] > Best) {
@@ -114,11 +109,8 @@ TPlainCell BestMove(const TModelState& State, int p) {
   return Result;
 }
 
-}  // namespace
-
-void Run(TModel& Model, int MaxRound, int PopularityRule, std::vector<std::string>& Log,
+void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::vector<std::string>& Log,
          const std::function<void(int RoundNo)>& AtRoundStart) {
-  TModelState& State = Model.State;
   int32_t Order[11];
   int RoundNo = 0;
   bool Finished = false;
@@ -128,8 +120,8 @@ void Run(TModel& Model, int MaxRound, int PopularityRule, std::vector<std::strin
     for (int i = 1; i <= State.PartyCount; i++) Order[i] = i;
     for (int Pass = 1; Pass <= 10; Pass++)
       for (int Swap = 1; Swap <= State.PartyCount; Swap++) {
-        const int a = static_cast<int>(Model.Random.UniformBelow(State.PartyCount)) + 1;
-        const int b = static_cast<int>(Model.Random.UniformBelow(State.PartyCount)) + 1;
+        const int a = static_cast<int>(Stream.UniformBelow(State.PartyCount)) + 1;
+        const int b = static_cast<int>(Stream.UniformBelow(State.PartyCount)) + 1;
         const int32_t Keep = Order[a];
         Order[a] = Order[b];
         Order[b] = Keep;
@@ -137,7 +129,7 @@ void Run(TModel& Model, int MaxRound, int PopularityRule, std::vector<std::strin
     CountVotes(State, PopularityRule, Log);
     for (int pos = 1; pos <= State.PartyCount; pos++) {
       const int p = Order[pos];
-      const TPlainCell Cell = BestMove(State, p);
+      const TMove Cell = BestMove(State, p);
       State.Grid[State.Parties[p].X][State.Parties[p].Y].Party = 0;
       State.Parties[p].X = Cell.Column;
       State.Parties[p].Y = Cell.Row;
@@ -149,4 +141,4 @@ void Run(TModel& Model, int MaxRound, int PopularityRule, std::vector<std::strin
   Log.emplace_back("Normal End of Job");
 }
 
-}  // namespace quorvane::plain
+}  // namespace quorvane::reference

@@ -1,0 +1,64 @@
+// The bridge between the engine's state and the reference's own: a model state copied into the
+// reference's records field by field (for tests that edit a model by hand and then ask both for the
+// same answer), and a field-by-field comparison of two populations (for tests that build one with
+// each set-up). Only the tests know both sides; the reference itself knows nothing of model/.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/ModelState.h"
+#include "reference/PlainState.h"
+
+namespace quorvane::testing {
+
+inline std::unique_ptr<reference::TState> ReferenceStateOf(const TModelState& State) {
+  auto Copy = std::make_unique<reference::TState>();
+  for (int j = 0; j <= MaxVoters; ++j) Copy->Voters[j] = {State.Voters[j].Id, State.Voters[j].X, State.Voters[j].Y};
+  for (int i = 0; i <= GridSize; ++i)
+    for (int r = 0; r <= GridSize; ++r)
+      Copy->Grid[i][r] = {State.Grid[i][r].Count, State.Grid[i][r].Level, State.Grid[i][r].Party};
+  for (int p = 0; p <= MaxParties; ++p) {
+    const TParty& Party = State.Parties[p];
+    Copy->Parties[p] = {Party.Id, Party.X, Party.Y, Party.Popularity, Party.Votes, Party.LastVotes};
+    Copy->PartyActive[p] = State.PartyActive[p];
+  }
+  Copy->VoterCount = State.VoterCount;
+  Copy->PartyCount = State.PartyCount;
+  return Copy;
+}
+
+// The whole population that a set-up makes: the numbers in play, every voter, every cell of the grid,
+// the flags, and Id, cell and Popularity of every party in play.
+inline ::testing::AssertionResult SamePopulation(const TModelState& Engine, const reference::TState& Reference) {
+  if (Engine.VoterCount != Reference.VoterCount || Engine.PartyCount != Reference.PartyCount)
+    return ::testing::AssertionFailure() << "voters " << Engine.VoterCount << " against " << Reference.VoterCount
+                                         << ", parties " << int{Engine.PartyCount} << " against "
+                                         << int{Reference.PartyCount};
+  for (int j = 1; j <= MaxVoters; ++j) {
+    const TVoter& A = Engine.Voters[j];
+    const reference::TVoter& B = Reference.Voters[j];
+    if (A.Id != B.Id || A.X != B.X || A.Y != B.Y)
+      return ::testing::AssertionFailure() << "voter " << j << ": (" << A.X << ", " << A.Y << ") against (" << B.X
+                                           << ", " << B.Y << ")";
+  }
+  for (int i = 0; i <= GridSize; ++i)
+    for (int r = 0; r <= GridSize; ++r) {
+      const TCell& A = Engine.Grid[i][r];
+      const reference::TCell& B = Reference.Grid[i][r];
+      if (A.Count != B.Count || A.Level != B.Level || A.Party != B.Party)
+        return ::testing::AssertionFailure() << "cell (" << i << ", " << r << ")";
+    }
+  for (int p = 1; p <= MaxParties; ++p)
+    if (Engine.PartyActive[p] != Reference.PartyActive[p]) return ::testing::AssertionFailure() << "flag " << p;
+  for (int p = 1; p <= Engine.PartyCount; ++p) {
+    const TParty& A = Engine.Parties[p];
+    const reference::TParty& B = Reference.Parties[p];
+    if (A.Id != B.Id || A.X != B.X || A.Y != B.Y || A.Popularity != B.Popularity)
+      return ::testing::AssertionFailure() << "party " << p;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace quorvane::testing
