@@ -141,12 +141,13 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       ->check(NonEmpty())
       ->type_name("FILE");
 
-  const int Cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  Options.Threads = Cores;
+  // The help names the default without counting the cores: the manual page is made from it and
+  // must read the same on every machine.
+  Options.Threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   App.add_option("--threads", Options.Threads, "Runs computed in parallel; the output does not depend on it")
       ->check(CLI::Range(1, 4096).description(""))
       ->type_name("1..4096")
-      ->default_str(std::to_string(Cores) + " (every core)");
+      ->default_str("every core");
 
   std::string Shard;
   App.add_option("--shard", Shard, "Do the K-th of N equal slices of the sweep, K from 1 to N")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, and only those that are
-# missing, so running it again is quick and changes nothing.
+# missing, so running it again is quick and changes nothing. With --list it only prints their names,
+# one a line (the clean-system test checks that each of them can be installed).
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,13 @@ packages=(
   fonts-liberation fonts-ipafont-gothic fonts-dejavu-core
   parallel
   libssl-dev nlohmann-json3-dev
+  file dpkg-dev help2man lintian desktop-file-utils appstream mmdebstrap
 )
+
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

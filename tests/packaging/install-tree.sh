@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# `cmake --install` into an empty prefix gives exactly the files the desktop and Debian expect, and
+# the installed programs run from there: the runner prints what the build tree's prints, the
+# window without a display gives its one line and status 1, and man reads both pages without a
+# warning.
+# usage: install-tree.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake=$1 build=$2
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+expected="bin/quorvane
+bin/quorvane-batch
+share/applications/io.github.quorvane.Quorvane.desktop
+share/doc/quorvane/changelog.gz
+share/doc/quorvane/copyright
+share/icons/hicolor/128x128/apps/io.github.quorvane.Quorvane.png
+share/icons/hicolor/256x256/apps/io.github.quorvane.Quorvane.png
+share/icons/hicolor/48x48/apps/io.github.quorvane.Quorvane.png
+share/man/man1/quorvane-batch.1.gz
+share/man/man1/quorvane.1.gz
+share/metainfo/io.github.quorvane.Quorvane.metainfo.xml"
+installed=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+if [ "$installed" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$installed") >&2 || true
+  echo "the installed files differ from the expected ones (< expected, > installed)" >&2
+  exit 1
+fi
+
+run="--seed 7 --parties 3 --rounds 20"
+cmp <("$build/bin/quorvane-batch" $run) <("$prefix/bin/quorvane-batch" $run)
+
+status=0
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/quorvane" 2>&1) || status=$?
+if [ $status -ne 1 ] || [ "$(wc -l <<<"$message")" -ne 1 ]; then
+  echo "the installed window without a display: status $status, said: $message" >&2
+  exit 1
+fi
+
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  if [ -n "$warnings" ]; then
+    echo "${page##*/}: $warnings" >&2
+    exit 1
+  fi
+done
+echo "installed and ran from $prefix"
