@@ -53,6 +53,8 @@ std::unique_ptr<QApplication> OpenApplication(int& Argc, char** Argv) {
   for (const THeldMessage& Held : HeldMessages())
     qt_message_output(Held.Type, QMessageLogContext(Held.File, Held.Line, Held.Function, Held.Category), Held.Text);
   HeldMessages().clear();
+  // Lets desktop shells match the window to its menu entry and icon (Wayland's app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
   return Application;
 }
 
