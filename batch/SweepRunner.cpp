@@ -9,11 +9,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #include "PictureFolder.h"
 #include "model/PopulationSetup.h"
@@ -110,6 +113,12 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
   };
 
   auto Work = [&] {
+    // Requests to stop go to the thread that started the sweep, which may be blocked writing
+    // (a full pipe) and is woken only by a signal delivered to it.
+    sigset_t Requests;
+    sigemptyset(&Requests);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
+    pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
     auto Model = std::make_unique<TModel>();
     std::unique_ptr<TRunPictures> Pictures;
     if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);

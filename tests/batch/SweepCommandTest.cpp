@@ -312,6 +312,52 @@ TEST(SweepCommand, AnInterruptedSweepLeavesEveryTargetAsItWas) {
       << "no temporary file, no summary, no picture folder";
 }
 
+TEST(SweepCommand, TheRunThatFindsItsTargetTakenKeepsItsOutputsAndSaysSo) {
+  TScratchFolder Folder("race");
+  // Another writer makes rows.csv while this run works: this run must not replace it.
+  const TOutcome Outcome = RunInFolder(
+      Folder.Path,
+      "\"$BATCH\" --seeds 1..40 --parties 10 --rounds 200 --threads 1 --csv rows.csv --summary s.csv & pid=$!; "
+      "for i in $(seq 400); do ls -a | grep -q '^\\.quorvane-' && break; sleep 0.05; done; "
+      "printf 'the other run\\n' > rows.csv; wait $pid");
+  EXPECT_EQ(Outcome.Status, 1) << Outcome.Err;
+  EXPECT_NE(Outcome.Err.find("--csv: "), std::string::npos) << Outcome.Err;
+  EXPECT_NE(Outcome.Err.find("rows.csv"), std::string::npos) << Outcome.Err;
+  EXPECT_NE(Outcome.Err.find("no output of this run was put in place"), std::string::npos) << Outcome.Err;
+  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), "the other run\n");
+  EXPECT_FALSE(std::filesystem::exists(Folder / "s.csv"));
+  // Every output kept complete under the short name the message gives.
+  std::size_t Kept = 0;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path)) {
+    const std::string Name = Entry.path().filename().string();
+    if (Name.rfind(".quorvane-", 0) != 0) continue;
+    ++Kept;
+    EXPECT_NE(Outcome.Err.find(Name), std::string::npos) << Name << " is named in " << Outcome.Err;
+    if (Name.ends_with(".csv")) {
+      EXPECT_EQ(testing::ReadAll(Entry.path()).rfind("run,seed,", 0), 0u) << Name;
+    }
+  }
+  EXPECT_EQ(Kept, 4u) << "two tables and their manifests";
+}
+
+TEST(SweepCommand, ShardsOfAnyCountArePlannedByArithmetic) {
+  TScratchFolder Folder("huge-shard");
+  const TOutcome Last = RunBatch(Folder.Path, "--seeds 1..3 --rounds 20 --shard 6148914691236517206/6148914691236517206 "
+                                              "--summary last.csv");
+  ASSERT_EQ(Last.Status, 0) << Last.Err;
+  const auto Rows = CsvRows(testing::ReadAll(Folder / "last.csv"));
+  ASSERT_EQ(Rows.size(), 2u);
+  EXPECT_EQ(Rows[1][1], "3") << "the last shard holds the last seed";
+  // Two ranges of 10^8 seeds: a shard of two items is planned without expanding them.
+  const TOutcome Huge =
+      RunBatch(Folder.Path, "--seeds 0..99999999,0..99999999 --rounds 20 --shard 2/100000000 --summary huge.csv");
+  ASSERT_EQ(Huge.Status, 0) << Huge.Err;
+  const auto HugeRows = CsvRows(testing::ReadAll(Folder / "huge.csv"));
+  ASSERT_EQ(HugeRows.size(), 3u);
+  EXPECT_EQ(HugeRows[1][1], "2");
+  EXPECT_EQ(HugeRows[2][1], "3");
+}
+
 TEST(SweepCommand, CommittedFilesHaveTheUsualModeAndAManifest) {
   TScratchFolder Folder("mode");
   const TOutcome Outcome =
