@@ -6,18 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "BatchCommand.h"
 #include "batch/ProgressBar.h"
 
 namespace quorvane {
 namespace {
 
-std::string Contents(std::FILE* Stream) {
-  std::fflush(Stream);
-  std::rewind(Stream);
-  std::string Text;
-  for (int Character; (Character = std::fgetc(Stream)) != EOF;) Text.push_back(static_cast<char>(Character));
-  return Text;
-}
+std::string Contents(std::FILE* Stream) { return testing::StreamContents(Stream); }
 
 TEST(ProgressBar, TheLineReadsRunsShareRateAndTimeLeft) {
   EXPECT_EQ(TProgressBar::Line(120, 300, 120 / 31.2), "120/300 runs (40%), 31.2 runs/s, 0:00:06 left");

@@ -17,13 +17,7 @@
 namespace quorvane {
 namespace {
 
-std::string Contents(std::FILE* Stream) {
-  std::fflush(Stream);
-  std::rewind(Stream);
-  std::string Text;
-  for (int Character; (Character = std::fgetc(Stream)) != EOF;) Text.push_back(static_cast<char>(Character));
-  return Text;
-}
+std::string Contents(std::FILE* Stream) { return testing::StreamContents(Stream); }
 
 class SweepWriter : public ::testing::Test {
  protected:
