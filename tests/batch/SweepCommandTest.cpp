@@ -312,32 +312,38 @@ TEST(SweepCommand, AnInterruptedSweepLeavesEveryTargetAsItWas) {
       << "no temporary file, no summary, no picture folder";
 }
 
+// Each of the three ways of committing without replacing (the hidden switch selects the fallbacks
+// that NFS and some FUSE file systems need), with the real binary.
 TEST(SweepCommand, TheRunThatFindsItsTargetTakenKeepsItsOutputsAndSaysSo) {
-  TScratchFolder Folder("race");
-  // Another writer makes rows.csv while this run works: this run must not replace it.
-  const TOutcome Outcome = RunInFolder(
-      Folder.Path,
-      "\"$BATCH\" --seeds 1..40 --parties 10 --rounds 200 --threads 1 --csv rows.csv --summary s.csv & pid=$!; "
-      "for i in $(seq 400); do ls -a | grep -q '^\\.quorvane-' && break; sleep 0.05; done; "
-      "printf 'the other run\\n' > rows.csv; wait $pid");
-  EXPECT_EQ(Outcome.Status, 1) << Outcome.Err;
-  EXPECT_NE(Outcome.Err.find("--csv: "), std::string::npos) << Outcome.Err;
-  EXPECT_NE(Outcome.Err.find("rows.csv"), std::string::npos) << Outcome.Err;
-  EXPECT_NE(Outcome.Err.find("no output of this run was put in place"), std::string::npos) << Outcome.Err;
-  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), "the other run\n");
-  EXPECT_FALSE(std::filesystem::exists(Folder / "s.csv"));
-  // Every output kept complete under the short name the message gives.
-  std::size_t Kept = 0;
-  for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path)) {
-    const std::string Name = Entry.path().filename().string();
-    if (Name.rfind(".quorvane-", 0) != 0) continue;
-    ++Kept;
-    EXPECT_NE(Outcome.Err.find(Name), std::string::npos) << Name << " is named in " << Outcome.Err;
-    if (Name.ends_with(".csv")) {
-      EXPECT_EQ(testing::ReadAll(Entry.path()).rfind("run,seed,", 0), 0u) << Name;
+  for (const char* Method : {"rename", "link", "create"}) {
+    SCOPED_TRACE(Method);
+    TScratchFolder Folder("race");
+    // Another writer makes rows.csv while this run works: this run must not replace it.
+    const TOutcome Outcome = RunInFolder(
+        Folder.Path,
+        std::string("QUORVANE_BATCH_COMMIT=") + Method +
+            " \"$BATCH\" --seeds 1..40 --parties 10 --rounds 200 --threads 1 --csv rows.csv --summary s.csv & pid=$!; "
+        "for i in $(seq 400); do ls -a | grep -q '^\\.quorvane-' && break; sleep 0.05; done; "
+        "printf 'the other run\\n' > rows.csv; wait $pid");
+    EXPECT_EQ(Outcome.Status, 1) << Outcome.Err;
+    EXPECT_NE(Outcome.Err.find("--csv: "), std::string::npos) << Outcome.Err;
+    EXPECT_NE(Outcome.Err.find("rows.csv"), std::string::npos) << Outcome.Err;
+    EXPECT_NE(Outcome.Err.find("no output of this run was put in place"), std::string::npos) << Outcome.Err;
+    EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), "the other run\n");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "s.csv"));
+    // Every output kept complete under the short name the message gives.
+    std::size_t Kept = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path)) {
+      const std::string Name = Entry.path().filename().string();
+      if (Name.rfind(".quorvane-", 0) != 0) continue;
+      ++Kept;
+      EXPECT_NE(Outcome.Err.find(Name), std::string::npos) << Name << " is named in " << Outcome.Err;
+      if (Name.ends_with(".csv")) {
+        EXPECT_EQ(testing::ReadAll(Entry.path()).rfind("run,seed,", 0), 0u) << Name;
+      }
     }
+    EXPECT_EQ(Kept, 4u) << "two tables and their manifests";
   }
-  EXPECT_EQ(Kept, 4u) << "two tables and their manifests";
 }
 
 TEST(SweepCommand, ShardsOfAnyCountArePlannedByArithmetic) {
@@ -419,6 +425,11 @@ TEST(SweepCommand, ASeedFromTheClockIsPrintedAndRepeatsTheRun) {
   TScratchFolder Folder("clock");
   const TOutcome Clock = RunBatch(Folder.Path, "--rounds 20");
   ASSERT_EQ(Clock.Status, 0);
+  // With files there is no log to print it beside; the manifest records it.
+  const TOutcome Files = RunBatch(Folder.Path, "--rounds 20 --summary s.csv");
+  ASSERT_EQ(Files.Status, 0);
+  EXPECT_EQ(Files.Err, "");
+  EXPECT_NE(testing::ReadAll(Folder / "s.csv.manifest.json").find("\"seed_from_clock\": true"), std::string::npos);
   ASSERT_EQ(Clock.Err.rfind("seed: ", 0), 0u) << Clock.Err;
   const std::string Seed = Clock.Err.substr(6, Clock.Err.find('\n') - 6);
   const TOutcome Again = RunBatch(Folder.Path, "--rounds 20 --seed " + Seed);
