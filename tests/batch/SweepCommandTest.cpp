@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 #include "BatchCommand.h"
@@ -47,6 +49,9 @@ std::vector<std::string> BadInputFixtures(const TScratchFolder& Folder) {
   std::filesystem::create_directory(Folder / "locked");
   { std::ofstream(Folder / "plain") << "keep me\n"; }
   if (::mkfifo((Folder / "pipe").c_str(), 0644) != 0) ADD_FAILURE() << "mkfifo";
+  std::filesystem::create_hard_link(Folder / "plain", Folder / "hard");
+  std::filesystem::create_directory_symlink("locked", Folder / "folder-link");
+  std::filesystem::create_symlink("pipe", Folder / "pipe-link");
   std::vector<std::string> Names = FilesIn(Folder.Path);
   std::sort(Names.begin(), Names.end());
   return Names;
@@ -93,6 +98,9 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--seed 1 --csv a.csv --summary ./a.csv", "--summary: './a.csv' would be the same as the file of --csv"},
       {"--seed 1 --csv a.csv --summary locked/../a.csv", "--summary: 'locked/../a.csv' would be the same"},
       {"--csv pipe --force", "--csv: 'pipe' is a FIFO"},
+      {"--summary pipe-link --force", "--summary: 'pipe-link'"},
+      {"--csv plain --summary hard --force", "--summary: 'hard' would be the same as the file of --csv"},
+      {"--csv locked/x.csv --summary folder-link/x.csv", "--summary: 'folder-link/x.csv' would be the same"},
       {"--csv - --summary -", "--summary: '-' (standard output) is already taken by --csv"},
       {"--png-dir -", "--png-dir: '-' (standard output) is not accepted here"},
       // Every path problem known before the work, for every output.
@@ -158,6 +166,25 @@ TEST(SweepCommand, AReadOnlyPlaceIsRefusedBeforeAnyWork) {
     } else {
       ExpectRefused(Case, Wrapper);
     }
+  }
+}
+
+// A device node made in a scratch folder (never one under /dev) is not replaced, even with --force.
+TEST(SweepCommand, ADeviceIsNeverReplaced) {
+  TScratchFolder Probe("device");
+  if (::mknod((Probe / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "a character device cannot be made here (mknod needs root and a namespace that allows it): "
+                 << std::strerror(errno);
+  for (const char* Flag : {"--csv", "--summary", "--map-png"}) {
+    TScratchFolder Folder("device");
+    ASSERT_EQ(::mknod((Folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const TOutcome Outcome = RunBatch(Folder.Path, std::string("--seed 1 --rounds 20 --force ") + Flag + " null");
+    EXPECT_EQ(Outcome.Status, 2) << Flag;
+    EXPECT_NE(Outcome.Err.find(std::string(Flag) + ": 'null' is a character device"), std::string::npos) << Outcome.Err;
+    struct stat Status {};
+    ASSERT_EQ(::lstat((Folder / "null").c_str(), &Status), 0);
+    EXPECT_TRUE(S_ISCHR(Status.st_mode)) << Flag << ": still the device";
+    EXPECT_EQ(FilesIn(Folder.Path).size(), 1u);
   }
 }
 
