@@ -58,7 +58,8 @@ void TProgressBar::Draw(uint64_t Done, bool Final) {
     std::string Shown;
     if (BarWidth >= 5) {
       const int Filled = static_cast<int>(BarWidth * Done / Total);
-      Shown = "[" + std::string(Filled, '#') + std::string(BarWidth - Filled, '.') + "] " + Text;
+      Shown.assign(1, '[').append(static_cast<std::size_t>(Filled), '#');
+      Shown.append(static_cast<std::size_t>(BarWidth - Filled), '.').append("] ").append(Text);
     } else {
       Shown = Text.substr(0, static_cast<std::size_t>(std::max(0, Room)));
     }
