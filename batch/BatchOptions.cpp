@@ -1,10 +1,12 @@
 // Each settings flag maps its words onto the index the window's radio group would hold; the list
 // of accepted words is kept once per flag (SettingWords.h) and used both to check and to explain.
+// CLI11 finds the flags and their values; every value is taken as text and read here, so that one
+// rule for numbers and lists holds everywhere and every message says what is accepted.
 #include "BatchOptions.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,8 @@ namespace quorvane {
 namespace {
 
 std::string FirstLine(const std::string& Text) { return Text.substr(0, Text.find('\n')); }
+
+std::string Quote(const std::string& Text) { return "'" + Text + "'"; }
 
 using TChoices = std::vector<std::string>;
 
@@ -32,20 +36,36 @@ int IndexOf(const TChoices& Choices, const std::string& Value) {
   return -1;
 }
 
-// A flag that takes one word of a fixed list, or several separated by commas.
+// The items of a comma-separated list, empty ones included.
+std::vector<std::string> Items(const std::string& Text) {
+  std::vector<std::string> Found;
+  std::size_t Start = 0;
+  while (true) {
+    const std::size_t Comma = Text.find(',', Start);
+    Found.push_back(Text.substr(Start, Comma == std::string::npos ? std::string::npos : Comma - Start));
+    if (Comma == std::string::npos) return Found;
+    Start = Comma + 1;
+  }
+}
+
+// Empty when every item of Text is one of Choices, otherwise what is wrong and what is accepted.
+std::string CheckChoices(const std::string& Text, const TChoices& Choices) {
+  const std::string Accepted = Joined(Choices);
+  for (const std::string& Item : Items(Text)) {
+    if (Item.empty()) return Quote(Text) + " has an empty item; give one or more of " + Accepted + " separated by commas";
+    if (IndexOf(Choices, Item) < 0) return Quote(Item) + " is not one of " + Accepted;
+  }
+  return {};
+}
+
+// A flag that takes one word of a fixed list, or several separated by commas; it may be repeated.
 void AddChoices(CLI::App& App, const std::string& Flag, std::vector<std::string>& Values, const TChoices& Choices,
                 const std::string& Default, const std::string& Description) {
-  const std::string Accepted = Joined(Choices);
   App.add_option(Flag, Values, Description + " (one or more, separated by commas)")
-      ->delimiter(',')
-      ->check(CLI::Validator(
-          [Choices, Accepted](std::string& Text) -> std::string {
-            if (IndexOf(Choices, Text) >= 0) return {};
-            return "'" + Text + "' is not one of " + Accepted;
-          },
-          "", "choice"))
-      ->type_name(Accepted)
-      ->default_str(Default);
+      ->check(CLI::Validator([Choices](std::string& Text) { return CheckChoices(Text, Choices); }, "", "choice"))
+      ->type_name(Joined(Choices))
+      ->default_str(Default)
+      ->allow_extra_args(false);
 }
 
 // The indices of the words given, or Default when the flag was not given.
@@ -53,8 +73,21 @@ std::vector<int> Indices(const TChoices& Choices, const std::vector<std::string>
                          const std::vector<int>& Default) {
   if (Values.empty()) return Default;
   std::vector<int> Result;
-  for (const auto& Value : Values) Result.push_back(IndexOf(Choices, Value));
+  for (const auto& Value : Values)
+    for (const std::string& Item : Items(Value)) Result.push_back(IndexOf(Choices, Item));
   return Result;
+}
+
+// A whole number from Min to Max.
+CLI::Validator Whole(uint64_t Min, uint64_t Max) {
+  return CLI::Validator(
+      [Min, Max](std::string& Text) -> std::string {
+        const auto Value = ParseDecimal(Text, Max);
+        if (Value && *Value >= Min) return {};
+        return Quote(Text) + " is not accepted; give a whole number from " + std::to_string(Min) + " to " +
+               std::to_string(Max) + " in decimal digits (no sign, blank or leading zero)";
+      },
+      "", "whole");
 }
 
 // One seed, or with Several a list of seeds and ranges.
@@ -62,20 +95,12 @@ CLI::Validator SeedsValidator(bool Several) {
   return CLI::Validator(
       [Several](std::string& Text) -> std::string {
         if (!Several && Text.find_first_of(",.") != std::string::npos)
-          return "'" + Text + "' is not a 32-bit unsigned integer (0 to 4294967295); use --seeds for several";
+          return Quote(Text) + " is not a seed (0 to 4294967295); use --seeds for several";
         std::string Error;
         if (!ParseSeedList(Text, Error)) return Error;
         return {};
       },
       "", "seeds");
-}
-
-std::optional<uint64_t> Whole(const std::string& Text) {
-  uint64_t Value = 0;
-  if (Text.empty()) return std::nullopt;
-  const auto [End, Status] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-  if (Status != std::errc{} || End != Text.data() + Text.size()) return std::nullopt;
-  return Value;
 }
 
 struct TShard {
@@ -85,16 +110,27 @@ struct TShard {
 std::optional<TShard> ParseShard(const std::string& Text) {
   const std::size_t Slash = Text.find('/');
   if (Slash == std::string::npos) return std::nullopt;
-  const auto K = Whole(Text.substr(0, Slash));
-  const auto N = Whole(Text.substr(Slash + 1));
+  const auto K = ParseDecimal(Text.substr(0, Slash), UINT64_MAX);
+  const auto N = ParseDecimal(Text.substr(Slash + 1), UINT64_MAX);
   if (!K || !N || *N < 1 || *K < 1 || *K > *N) return std::nullopt;
   return TShard{*K, *N};
 }
 
 // A path flag needs a name.
 CLI::Validator NonEmpty() {
-  return CLI::Validator([](std::string& Text) -> std::string { return Text.empty() ? "a name is needed" : ""; }, "",
-                        "name");
+  return CLI::Validator(
+      [](std::string& Text) -> std::string { return Text.empty() ? "'' is not accepted; a name is needed" : ""; }, "",
+      "name");
+}
+
+const char* const AcceptedFlags =
+    "accepted flags: --seed, --seeds, --distribution, --parties, --rounds, --popularity, --runs, --csv, --summary, "
+    "--png-dir, --map-png, --chart-png, --threads, --shard, --progress, --quiet, --force, --version, --help";
+
+bool Multiplied(uint64_t& Total, uint64_t Factor) {
+  if (Factor != 0 && Total > MaxSweepRuns / Factor) return false;
+  Total *= Factor;
+  return true;
 }
 
 }  // namespace
@@ -104,10 +140,14 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   TBatchOptions& Options = Result.Options;
 
   CLI::App App{"Runs the party competition model without a window: one run or a sweep of runs.", "quorvane-batch"};
-  App.set_help_flag("-h,--help", "Print this help and exit");
+  App.set_help_flag();
+  bool HelpAsked = false;  // found before the parse, see below; here for the help text
+  App.add_flag("-h,--help", HelpAsked, "Print this help and exit");
+  bool Version = false;
+  App.add_flag("--version", Version, "Print the version, the commit built from and the engine's instruction set");
 
   std::string Seed;
-  auto* SeedOption = App.add_option("--seed", Seed, "Seed of the population; default: the clock")
+  auto* SeedOption = App.add_option("--seed", Seed, "Seed of the population; default: the clock (printed as 'seed: N')")
                          ->check(SeedsValidator(false))
                          ->type_name("0..4294967295");
   std::string Seeds;
@@ -123,14 +163,19 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   AddChoices(App, "--popularity", Popularity, PopularityWords(), "constant",
              "Popularity rule: constant, or votes dependent");
 
-  App.add_option("--runs", Options.Runs, "Runs made back to back on each population")
-      ->check(CLI::Range(1, 1000000).description(""))
+  std::string Runs;
+  App.add_option("--runs", Runs,
+                 "Runs made back to back on each population; the whole sweep (items x runs) has at most 1000000000")
+      ->check(Whole(1, MaxRuns))
       ->type_name("1..1000000")
       ->default_str("1");
 
-  App.add_option("--csv", Options.CsvPath, "Write one row per run, round and party to FILE")->check(NonEmpty())
+  App.add_option("--csv", Options.CsvPath,
+                 "Write one row per run, round and party to FILE; '-': to standard output (no log lines)")
+      ->check(NonEmpty())
       ->type_name("FILE");
-  App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE")->check(NonEmpty())
+  App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE; '-': to standard output (no log lines)")
+      ->check(NonEmpty())
       ->type_name("FILE");
   App.add_option("--png-dir", Options.PngDir, "Write each run's map and chart to DIR as run-<n>-map.png, run-<n>-chart.png")
       ->check(NonEmpty())
@@ -143,56 +188,116 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
 
   // The help names the default without counting the cores: the manual page is made from it and
   // must read the same on every machine.
-  Options.Threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  App.add_option("--threads", Options.Threads, "Runs computed in parallel; the output does not depend on it")
-      ->check(CLI::Range(1, 4096).description(""))
-      ->type_name("1..4096")
-      ->default_str("every core");
+  std::string Threads;
+  App.add_option("--threads", Threads, "Runs computed in parallel; the output does not depend on it")
+      ->check(Whole(1, MaxThreads))
+      ->type_name("1..256")
+      ->default_str("every core, at most 256");
 
   std::string Shard;
   App.add_option("--shard", Shard, "Do the K-th of N equal slices of the sweep, K from 1 to N")
       ->check(CLI::Validator(
           [](std::string& Text) -> std::string {
             if (ParseShard(Text)) return {};
-            return "'" + Text + "' is not K/N with 1 <= K <= N";
+            return Quote(Text) + " is not K/N with 1 <= K <= N, both whole numbers in decimal digits";
           },
           "", "shard"))
       ->type_name("K/N");
 
-  App.add_flag("--quiet", Options.Quiet, "No progress bar");
-  App.add_flag("--force", Options.Force, "Overwrite output files that exist");
+  std::string Progress;
+  auto* ProgressOption =
+      App.add_option("--progress", Progress,
+                     "auto: a bar on a terminal, nothing otherwise; bar; lines: a line on standard error every 5 s "
+                     "and at the end; none")
+          ->check(CLI::Validator(
+              [](std::string& Text) -> std::string {
+                if (IndexOf({"auto", "bar", "lines", "none"}, Text) >= 0) return {};
+                return Quote(Text) + " is not one of auto|bar|lines|none";
+              },
+              "", "progress"))
+          ->type_name("auto|bar|lines|none")
+          ->default_str("auto");
+  bool Quiet = false;
+  App.add_flag("--quiet", Quiet, "The same as --progress none")->excludes(ProgressOption);
+  App.add_flag("--force", Options.Force,
+               "Replace output files that exist (regular files only); with --png-dir, an existing folder's pictures "
+               "are replaced file by file");
+  App.footer(
+      "Every output is checked before any work, written whole under a temporary name beside it and put in place with "
+      "a manifest (FILE.manifest.json, or manifest.json in DIR) only when the work is done; an interrupted run "
+      "leaves no output file, but a table sent to standard output ('-') may be left partial.");
 
-  std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
+  // --help wins over anything else on the line, even over what cannot be read.
+  for (const std::string& Argument : Arguments)
+    if (Argument == "--") break;
+    else if (Argument == "-h" || Argument == "--help") {
+      Result.Kind = TParseResult::TKind::Help;
+      Result.Message = App.help();
+      return Result;
+    }
+
+  const auto Failure = [&](const std::string& Message) {
+    Result.Kind = TParseResult::TKind::Error;
+    Result.Message = "quorvane-batch: " + Message;
+    return Result;
+  };
+  App.allow_extras();
+  std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());  // CLI11 reads from the back
   try {
     App.parse(Reversed);
-  } catch (const CLI::CallForHelp&) {
-    Result.Kind = TParseResult::TKind::Help;
-    Result.Message = App.help();
-    return Result;
-  } catch (const CLI::ExtrasError& Error) {
-    Result.Kind = TParseResult::TKind::Error;
-    Result.Message = "quorvane-batch: " + FirstLine(Error.what()) +
-                     "; accepted flags: --seed, --seeds, --distribution, --parties, --rounds, --popularity, --runs, "
-                     "--csv, --summary, --png-dir, --map-png, --chart-png, --threads, --shard, --quiet, --force, --help";
-    return Result;
+  } catch (const CLI::ConversionError& Error) {
+    // A flag without a value given one ("--quiet=maybe").
+    for (const std::string& Argument : Arguments)
+      for (const char* Flag : {"--quiet", "--force", "--version", "--help"})
+        if (Argument.rfind(std::string(Flag) + "=", 0) == 0)
+          return Failure(std::string(Flag) + ": " + Quote(Argument.substr(std::string(Flag).size() + 1)) +
+                         " is not accepted; " + Flag + " takes no value");
+    return Failure(FirstLine(Error.what()));
+  } catch (const CLI::ExcludesError& Error) {
+    const std::string Line = FirstLine(Error.what());
+    return Failure(Line + "; give only one of them" +
+                   (Line.find("--quiet") != std::string::npos ? " (--quiet is --progress none)" : ""));
   } catch (const CLI::ParseError& Error) {
-    Result.Kind = TParseResult::TKind::Error;
-    Result.Message = "quorvane-batch: " + FirstLine(Error.what());
+    return Failure(FirstLine(Error.what()));
+  }
+  if (const std::vector<std::string> Extras = App.remaining(); !Extras.empty()) {
+    std::string Listed;
+    for (const std::string& Extra : Extras) Listed += (Listed.empty() ? "" : " ") + Extra;
+    return Failure(std::string(Extras.size() == 1 ? "this argument was not expected: " : "these arguments were not expected: ") +
+                   Listed + "; " + AcceptedFlags);
+  }
+  if (Version) {
+    Result.Kind = TParseResult::TKind::Version;
     return Result;
   }
 
   std::string Unused;
   TSweepAxes& Axes = Options.Axes;
-  if (!Seed.empty()) Axes.Seeds = ParseSeedList(Seed, Unused).value_or(std::vector<uint32_t>{});
-  if (!Seeds.empty()) Axes.Seeds = ParseSeedList(Seeds, Unused).value_or(std::vector<uint32_t>{});
+  if (!Seed.empty()) Axes.Seeds = ParseSeedList(Seed, Unused).value_or(TSeedList{});
+  if (!Seeds.empty()) Axes.Seeds = ParseSeedList(Seeds, Unused).value_or(TSeedList{});
   Axes.Distributions = Indices(DistributionWords(), Distributions, Axes.Distributions);
   Axes.PartiesIndices = Indices(PartiesWords(), Parties, Axes.PartiesIndices);
   Axes.RoundsIndices = Indices(RoundsWords(), Rounds, Axes.RoundsIndices);
   Axes.PopularityRules = Indices(PopularityWords(), Popularity, Axes.PopularityRules);
+  if (!Runs.empty()) Options.Runs = static_cast<int>(*ParseDecimal(Runs, MaxRuns));
+  Options.Threads = Threads.empty() ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads)
+                                    : static_cast<int>(*ParseDecimal(Threads, MaxThreads));
   if (const auto Slice = ParseShard(Shard)) {
     Options.ShardIndex = Slice->K;
     Options.ShardCount = Slice->N;
   }
+  if (Quiet) Options.Progress = TProgressMode::None;
+  if (!Progress.empty())
+    Options.Progress = static_cast<TProgressMode>(IndexOf({"auto", "bar", "lines", "none"}, Progress));
+
+  // The whole sweep's runs, counted without building anything.
+  uint64_t Total = static_cast<uint64_t>(Options.Runs);
+  const bool Fits = Multiplied(Total, Axes.Seeds.empty() ? 1 : Axes.Seeds.size()) &&
+                    Multiplied(Total, Axes.Distributions.size()) && Multiplied(Total, Axes.PartiesIndices.size()) &&
+                    Multiplied(Total, Axes.RoundsIndices.size()) && Multiplied(Total, Axes.PopularityRules.size());
+  if (!Fits)
+    return Failure("--runs: the sweep would make more than 1000000000 runs (seeds x distributions x parties x rounds x "
+                   "popularity rules x --runs); make it smaller or split it into several sweeps");
   return Result;
 }
 

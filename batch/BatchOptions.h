@@ -1,13 +1,15 @@
 // The runner's command line. The window's settings become flags that each take one value or a
 // comma-separated list, defaulting to the window's selection at start; a sweep is their cross
-// product over the seeds. Parsing is CLI11's; a bad value yields one line naming the flag and what
-// it accepts, and the caller exits with status 2 before doing any work.
+// product over the seeds. Parsing is CLI11's, but every value is read by the runner's own rules
+// (whole numbers in decimal digits only, no empty list item); a bad value yields one line naming
+// the flag, the value and what is accepted, and the caller exits with status 2 before any work.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ProgressBar.h"
 #include "Sweep.h"
 
 namespace quorvane {
@@ -23,10 +25,10 @@ struct TBatchOptions {
   std::string PngDir;       // run-<n>-map.png and run-<n>-chart.png per run
   std::string MapPng;       // the map after the last run
   std::string ChartPng;     // the "Change of Votes" box after the last run
-  int Threads = 1;
+  int Threads = 1;         // every core, at most MaxThreads, unless given
   uint64_t ShardIndex = 1;  // K of --shard K/N
   uint64_t ShardCount = 1;  // N of --shard K/N
-  bool Quiet = false;
+  TProgressMode Progress = TProgressMode::Auto;
   bool Force = false;
 
   // Without output files the log lines of every run go to standard output.
@@ -34,8 +36,12 @@ struct TBatchOptions {
   bool WritesPictures() const { return !PngDir.empty() || !MapPng.empty() || !ChartPng.empty(); }
 };
 
+constexpr int MaxThreads = 256;
+constexpr uint64_t MaxRuns = 1000000;         // --runs
+constexpr uint64_t MaxSweepRuns = 1000000000;  // items x --runs
+
 struct TParseResult {
-  enum class TKind { Run, Help, Error } Kind = TKind::Run;
+  enum class TKind { Run, Help, Version, Error } Kind = TKind::Run;
   TBatchOptions Options;
   std::string Message;  // the help text, or the one-line error
 };

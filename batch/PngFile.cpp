@@ -1,20 +1,20 @@
-// QSaveFile does the temporary file and the rename; a failed write is cancelled, which removes it.
+// A plain QFile: the file exists already (the output set created it, or the picture folder's
+// staging folder takes it), and a half-written file is removed by the set when the work fails.
 #include "PngFile.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 namespace quorvane {
 
 std::string WritePng(const QImage& Image, const std::string& FileName) {
-  QSaveFile File(QString::fromStdString(FileName));
+  QFile File(QString::fromStdString(FileName));
   const auto Failure = [&] { return "cannot write " + FileName + ": " + File.errorString().toStdString(); };
-  if (!File.open(QIODevice::WriteOnly)) return Failure();
-  if (!Image.save(&File, "PNG")) {
-    File.cancelWriting();
-    return "cannot write " + FileName + ": the PNG could not be encoded";
-  }
-  if (!File.commit()) return Failure();
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Failure();
+  if (!Image.save(&File, "PNG")) return "cannot write " + FileName + ": the PNG could not be encoded";
+  if (!File.flush()) return Failure();
+  File.close();
+  if (File.error() != QFileDevice::NoError) return Failure();
   return {};
 }
 

@@ -1,5 +1,5 @@
-// Writing a picture so that the named file is either the whole new picture or untouched: the PNG
-// goes to a temporary file beside it, which replaces the file only once it is complete.
+// Writing a picture into the file the output set made for it (a temporary file beside the target,
+// see OutputSet.h): the set, not the picture writer, decides when the file is put in place.
 #pragma once
 
 #include <QImage>

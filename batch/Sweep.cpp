@@ -8,6 +8,8 @@ uint64_t TSweep::Size() const {
   return static_cast<uint64_t>(Axes.Distributions.size()) * Axes.PartiesIndices.size() * Axes.RoundsIndices.size() *
          Axes.PopularityRules.size() * Axes.Seeds.size();
 }
+// (The options refuse a sweep of more than 10^9 runs, counted without overflow, so this product
+// is always exact.)
 
 TSweepItem TSweep::At(uint64_t Index) const {
   TSweepItem Item;
@@ -26,9 +28,10 @@ TSweepItem TSweep::At(uint64_t Index) const {
 }
 
 TSweep::TRange TSweep::Shard(uint64_t K, uint64_t N) const {
-  const uint64_t Total = Size();
-  // Total * K stays far below 2^64 for any sweep that fits in memory and time.
-  return TRange{Total * (K - 1) / N, Total * K / N};
+  // Total * K in 128 bits: K and N may be anything up to 2^64 - 1.
+  __extension__ using TWide = unsigned __int128;
+  const TWide Total = Size();
+  return TRange{static_cast<uint64_t>(Total * (K - 1) / N), static_cast<uint64_t>(Total * K / N)};
 }
 
 }  // namespace quorvane

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "SeedList.h"
+
 namespace quorvane {
 
 struct TSweepItem {
@@ -21,7 +23,7 @@ struct TSweepItem {
 
 // Each axis in the order the user gave; the settings as the indices of the window's radio groups.
 struct TSweepAxes {
-  std::vector<uint32_t> Seeds;
+  TSeedList Seeds;
   std::vector<int> Distributions;
   std::vector<int> PartiesIndices;
   std::vector<int> RoundsIndices;
@@ -35,7 +37,7 @@ class TSweep {
   uint64_t Size() const;
   TSweepItem At(uint64_t Index) const;
 
-  // Items [First, Last) of shard K of N (K from 1).
+  // Items [First, Last) of shard K of N (K from 1), without overflow for any K and N.
   struct TRange {
     uint64_t First = 0, Last = 0;
   };

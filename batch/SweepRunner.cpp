@@ -1,25 +1,31 @@
 // Workers take item numbers from one counter and park their output in a map; the calling thread
 // writes the next item as soon as it is there. A worker does not start an item more than Window
-// items ahead of the writer, which bounds the text held in memory.
+// items ahead of the writer, and an item that has gathered more than PieceBytes of text waits
+// until it is the next to be written and then writes it itself (the calling thread is only
+// waiting for that item meanwhile), which bounds the text held in memory.
 #include "SweepRunner.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
+#include "PictureFolder.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 
 namespace quorvane {
 
 TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TModel& Model,
-                    TRunPictures* Pictures) {
+                    TRunPictures* Pictures, const TPieceSink& Pieces) {
   TItemOutput Output;
   // Each item starts as a fresh program would: no earlier count in Votes and LastVotes, whatever
   // item this thread's model ran before.
@@ -28,24 +34,35 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   if (Pictures) Pictures->Reset();
   TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
   const bool LastItem = Item.Index + 1 == Plan.Range.Last;
+  const auto TakeText = [&] {
+    Output.Log += Recorder.Log;
+    Output.Csv += Recorder.Csv;
+    Output.Summary += Recorder.Summary;
+    Recorder.Log.clear();
+    Recorder.Csv.clear();
+    Recorder.Summary.clear();
+  };
   for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
     Recorder.BeginRun(RunNumber, k);
     RunSimulation(Model, Recorder, &Recorder);
     Recorder.EndRun();
-    if (!Pictures) continue;
-    if (!Plan.PngDir.empty()) {
-      const std::string Stem = Plan.PngDir + "/run-" + std::to_string(RunNumber);
-      if (const auto Errors = Pictures->Save(Stem + "-map.png", Stem + "-chart.png"); !Errors.empty()) {
+    if (Pictures) {
+      std::vector<std::string> Errors;
+      if (!Plan.PngDir.empty())
+        Errors = Pictures->Save(Plan.PngDir + "/" + TPictureFolder::MapName(RunNumber),
+                                Plan.PngDir + "/" + TPictureFolder::ChartName(RunNumber));
+      if (Errors.empty() && LastItem && k == Plan.Runs) Errors = Pictures->Save(Plan.LastMapPath, Plan.LastChartPath);
+      if (!Errors.empty()) {
         Output.Error = Errors.front();
         break;
       }
     }
-    if (LastItem && k == Plan.Runs) Output.PictureErrors = Pictures->Save(Plan.LastMapPath, Plan.LastChartPath);
+    if (Plan.RunsFinished) Plan.RunsFinished->fetch_add(1, std::memory_order_relaxed);
+    TakeText();
+    if (Pieces && !Pieces(Output)) break;
   }
-  Output.Log = std::move(Recorder.Log);
-  Output.Csv = std::move(Recorder.Csv);
-  Output.Summary = std::move(Recorder.Summary);
+  TakeText();
   return Output;
 }
 
@@ -64,8 +81,44 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
   uint64_t NextToWrite = First;
   std::atomic<uint64_t> NextToStart{First};
   std::atomic<bool> Stop{false};
+  std::string WorkerError;  // a piece the sink refused, under Lock
+
+  // Offered an item's text after each of its runs: beyond the bound, waits for the item's turn
+  // and hands the text over.
+  const auto Piece = [&](uint64_t Index, TItemOutput& Output) {
+    if (Output.Log.size() + Output.Csv.size() + Output.Summary.size() < Plan.PieceBytes) return true;
+    {
+      std::unique_lock<std::mutex> Guard(Lock);
+      while (!Stop && NextToWrite != Index) {
+        if (Cancellation.Cancelled()) return false;
+        Changed.wait_for(Guard, std::chrono::milliseconds(100));
+      }
+      if (Stop) return false;
+    }
+    if (Cancellation.Cancelled()) return false;
+    std::string SinkError;
+    if (!Sink(Output, SinkError)) {
+      {
+        std::lock_guard<std::mutex> Guard(Lock);
+        WorkerError = SinkError;
+        Stop = true;
+      }
+      Changed.notify_all();
+      return false;
+    }
+    Output.Log.clear();
+    Output.Csv.clear();
+    Output.Summary.clear();
+    return true;
+  };
 
   auto Work = [&] {
+    // Requests to stop go to the thread that started the sweep, which may be blocked writing
+    // (a full pipe) and is woken only by a signal delivered to it.
+    sigset_t Requests;
+    sigemptyset(&Requests);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
+    pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
     auto Model = std::make_unique<TModel>();
     std::unique_ptr<TRunPictures> Pictures;
     if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);
@@ -77,7 +130,8 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
         Changed.wait(Guard, [&] { return Stop || Index < NextToWrite + Window; });
         if (Stop) break;
       }
-      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), *Model, Pictures.get());
+      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), *Model, Pictures.get(),
+                                   [&](TItemOutput& Text) { return Piece(Index, Text); });
       {
         std::lock_guard<std::mutex> Guard(Lock);
         Finished.emplace(Index, std::move(Output));
@@ -92,9 +146,16 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
   TSweepEnd End = TSweepEnd::Done;
   while (NextToWrite < Last) {
     TItemOutput Output;
+    if (Plan.Heartbeat) Plan.Heartbeat();
     {
       std::unique_lock<std::mutex> Guard(Lock);
-      Changed.wait_for(Guard, std::chrono::milliseconds(100), [&] { return Finished.count(NextToWrite) > 0; });
+      Changed.wait_for(Guard, std::chrono::milliseconds(100),
+                       [&] { return Stop || Finished.count(NextToWrite) > 0; });
+      if (Stop) {
+        Error = WorkerError;
+        End = TSweepEnd::Failed;
+        break;
+      }
       if (Cancellation.Cancelled()) {
         End = TSweepEnd::Cancelled;
         break;

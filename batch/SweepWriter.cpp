@@ -1,55 +1,36 @@
-// Only the calling thread of the sweep writes, so nothing here is shared between threads; the
-// workers hand over finished text and never touch a stream or a file.
+// Only one thread writes at a time (the sweep hands over the text in order), so nothing here is
+// shared between threads; the workers never touch a stream or a file.
 #include "SweepWriter.h"
+
+#include <cstring>
 
 #include "RunRecorder.h"
 
 namespace quorvane {
 
-namespace {
+TSweepWriter::TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TProgressBar* Progress)
+    : Log(Log), Csv(std::move(Csv)), Summary(std::move(Summary)), Progress(Progress) {}
 
-bool OpenWithHeader(TAtomicFile& File, const std::string& Path, const std::string& Header, std::string& Error) {
-  if (Path.empty()) return true;
-  return File.Open(Path, Error) && File.Write(Header);
+bool TSweepWriter::WriteTable(TTableSink& Sink, const std::string& Text, std::string& Error) {
+  if (Sink.Stream == nullptr || Text.empty() || Sink.Stream->Write(Text)) return true;
+  Error = Sink.Flag + ": cannot write " + (Sink.Path == "-" ? std::string("to standard output") : "'" + Sink.Path + "'") +
+          ": " + std::strerror(Sink.Stream->Error());
+  return false;
 }
 
-}  // namespace
-
-TSweepWriter::TSweepWriter(const TBatchOptions& Options, std::FILE* Log, std::function<void(const std::string&)> Report,
-                           std::FILE* Progress, uint64_t TotalRuns)
-    : Options(Options), Log(Log), Report(std::move(Report)), ProgressBar(Progress, TotalRuns, Options.Quiet) {}
-
 bool TSweepWriter::Open(std::string& Error) {
-  return OpenWithHeader(Csv, Options.CsvPath, CsvHeader(), Error) &&
-         OpenWithHeader(Summary, Options.SummaryPath, SummaryHeader(), Error);
+  return WriteTable(Csv, CsvHeader(), Error) && WriteTable(Summary, SummaryHeader(), Error);
 }
 
 bool TSweepWriter::Write(const TItemOutput& Output, std::string& Error) {
-  if (!Output.Log.empty() && std::fwrite(Output.Log.data(), 1, Output.Log.size(), Log) != Output.Log.size()) {
-    Error = "cannot write the log to standard output";
-    return false;
+  if (Log != nullptr && !Output.Log.empty()) {
+    if (Progress) Progress->Clear();
+    if (std::fwrite(Output.Log.data(), 1, Output.Log.size(), Log) != Output.Log.size() || std::fflush(Log) != 0) {
+      Error = std::string("cannot write the log to standard output: ") + std::strerror(errno);
+      return false;
+    }
   }
-  if ((Csv.IsOpen() && !Csv.Write(Output.Csv)) || (Summary.IsOpen() && !Summary.Write(Output.Summary))) {
-    Error = "cannot write the output files (is the disk full?)";
-    return false;
-  }
-  for (const std::string& PictureError : Output.PictureErrors) {
-    ProgressBar.Finish();
-    Report(PictureError);
-    AllPicturesWritten = false;
-  }
-  RunsDone += static_cast<uint64_t>(Options.Runs);
-  ProgressBar.Update(RunsDone);
-  return true;
-}
-
-bool TSweepWriter::Commit(std::string& Error) {
-  return (!Csv.IsOpen() || Csv.Commit(Error)) && (!Summary.IsOpen() || Summary.Commit(Error));
-}
-
-void TSweepWriter::Discard() {
-  Csv.Discard();
-  Summary.Discard();
+  return WriteTable(Csv, Output.Csv, Error) && WriteTable(Summary, Output.Summary, Error);
 }
 
 }  // namespace quorvane

@@ -1,21 +1,31 @@
 // quorvane-batch: a population, or a sweep of them, and K runs back to back on each. Without
 // output files it prints exactly the lines the window's log would receive; with them it writes
-// tidy rows, run summaries and pictures, each file whole or not at all. The pipeline reads
-// options -> sweep -> runner (with its recorder) -> writer; main only joins the pieces and owns
-// what belongs to the process: the GUI application for the pictures and the signal handlers.
+// tidy rows, run summaries and pictures as one set of outputs (OutputSet.h): every path checked
+// before the work, every file written whole under a temporary name, and the set committed with
+// its manifests only when the work is done. The pipeline reads options -> sweep -> runner (with
+// its recorder) -> writer; main only joins the pieces and owns what belongs to the process: the
+// GUI application for the pictures and the signal handlers.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BatchOptions.h"
+#include "BuildInfo.h"
 #include "Cancellation.h"
 #include "Interrupt.h"
-#include "OutputChecks.h"
+#include "OutputSet.h"
 #include "RunPicturesFactory.h"
+#include "SettingWords.h"
 #include "SweepRunner.h"
 #include "SweepWriter.h"
+#include "model/Engine.h"
 #include "model/Random.h"
+#include "model/SimulationRun.h"
 
 namespace {
 
@@ -26,13 +36,29 @@ int Fail(int Status, const std::string& Message) {
   return Status;
 }
 
+std::string VersionText() {
+  return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
+         "\ninstruction set: " + SimdPathName(DefaultSimdPath()) + "\n";
+}
+
+// The axes as the manifests write them: the words and numbers of the runner's own files.
+void DescribeAxes(const TSweepAxes& Axes, TManifestRun& Run) {
+  Run.Seeds = Axes.Seeds.Spans();
+  for (const int Index : Axes.Distributions) Run.Distributions.push_back(DistributionWords()[Index]);
+  for (const int Index : Axes.PartiesIndices) Run.Parties.push_back(std::stoi(PartiesWords()[Index]));
+  for (const int Index : Axes.RoundsIndices) Run.Rounds.push_back(RoundsForIndex(Index));
+  for (const int Index : Axes.PopularityRules) Run.Popularity.push_back(PopularityWords()[Index]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> Arguments(argv + 1, argv + argc);
   TParseResult Parsed = ParseBatchOptions(Arguments);
-  if (Parsed.Kind == TParseResult::TKind::Help) {
-    std::fputs(Parsed.Message.c_str(), stdout);
+  if (Parsed.Kind == TParseResult::TKind::Help || Parsed.Kind == TParseResult::TKind::Version) {
+    const std::string Text = Parsed.Kind == TParseResult::TKind::Help ? Parsed.Message : VersionText();
+    if (std::fputs(Text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+      return Fail(1, std::string("cannot write to standard output: ") + std::strerror(errno));
     return 0;
   }
   if (Parsed.Kind == TParseResult::TKind::Error) {
@@ -40,7 +66,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   TBatchOptions Options = std::move(Parsed.Options);
-  if (Options.Axes.Seeds.empty()) Options.Axes.Seeds = {TRandom().SeedFromClock()};
+  const bool LogMode = !Options.WritesFiles();
+
+  TManifestRun Run;
+  Run.CommandLine.assign(argv, argv + argc);
+  Run.SeedFromClock = Options.Axes.Seeds.empty();
+  if (Run.SeedFromClock) {
+    Options.Axes.Seeds = {TRandom().SeedFromClock()};
+  }
+  const uint32_t FirstSeed = Options.Axes.Seeds.front();
+  DescribeAxes(Options.Axes, Run);
   // The sweep takes the axes over, since a range of seeds can be long; nothing else reads them.
   const TSweep Sweep(std::move(Options.Axes));
 
@@ -49,35 +84,99 @@ int main(int argc, char** argv) {
   Plan.Range = Sweep.Shard(Options.ShardIndex, Options.ShardCount);
   Plan.Runs = Options.Runs;
   Plan.Threads = Options.Threads;
-  Plan.Wants = {!Options.WritesFiles(), !Options.CsvPath.empty(), !Options.SummaryPath.empty()};
-  Plan.PngDir = Options.PngDir;
-  Plan.LastMapPath = Options.MapPng;
-  Plan.LastChartPath = Options.ChartPng;
-  if (Options.WritesPictures()) Plan.Pictures = MakeRunPicturesFactory(argc, argv);
+  const uint64_t RunCount = (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs);
+  const uint64_t FirstRun = Plan.Range.First * static_cast<uint64_t>(Options.Runs) + 1;
+  Run.Runs = Options.Runs;
+  Run.ShardIndex = Options.ShardIndex;
+  Run.ShardCount = Options.ShardCount;
+  Run.FirstRun = FirstRun;
+  Run.RunCount = RunCount;
+  Run.Host = HostName();
+  Run.Threads = Options.Threads;
 
-  if (const std::string Problem = CheckOutputs(Options, Plan.Range); !Problem.empty()) return Fail(2, Problem);
+  // Every output under one rule, in the order of --help. An empty shard has no last run, so it
+  // has no picture of one to write.
+  TOutputSet Outputs({.Force = Options.Force});
+  const auto Csv = Outputs.Add({"--csv", Options.CsvPath});
+  const auto Summary = Outputs.Add({"--summary", Options.SummaryPath});
+  const auto PngDir = Outputs.Add({.Flag = "--png-dir",
+                                   .Path = Options.PngDir,
+                                   .Kind = TOutputKind::PictureFolder,
+                                   .FirstRun = FirstRun,
+                                   .RunCount = RunCount,
+                                   .ManifestName = PicturesManifestName(Options.ShardIndex, Options.ShardCount)});
+  const bool HasLastRun = RunCount > 0;
+  const auto Map = Outputs.Add({.Flag = "--map-png", .Path = HasLastRun ? Options.MapPng : "", .Kind = TOutputKind::Picture});
+  const auto Chart =
+      Outputs.Add({.Flag = "--chart-png", .Path = HasLastRun ? Options.ChartPng : "", .Kind = TOutputKind::Picture});
+  if (std::string Problem = Outputs.Prepare(); !Problem.empty()) return Fail(2, Problem);
+  // Printed beside the log a person reads, so that the run can be repeated with --seed; the
+  // manifests record it in any case.
+  if (Run.SeedFromClock && LogMode) std::fprintf(stderr, "seed: %u\n", static_cast<unsigned>(FirstSeed));
 
+  Plan.Wants = {LogMode, Csv != TOutputSet::None, Summary != TOutputSet::None};
+  if (PngDir != TOutputSet::None) Plan.PngDir = Outputs.WritePath(PngDir);
+  if (Map != TOutputSet::None) Plan.LastMapPath = Outputs.WritePath(Map);
+  if (Chart != TOutputSet::None) Plan.LastChartPath = Outputs.WritePath(Chart);
+  if (!Plan.PngDir.empty() || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty())
+    Plan.Pictures = MakeRunPicturesFactory(argc, argv);
+
+  const auto Table = [&](TOutputSet::TId Id, const char* Flag, const std::string& Path) {
+    return TTableSink{Id == TOutputSet::None ? nullptr : &Outputs.Stream(Id), Flag, Path};
+  };
+  TProgressBar Progress(stderr, RunCount, Options.Progress);
+  TSweepWriter Writer(LogMode ? stdout : nullptr, Table(Csv, "--csv", Options.CsvPath),
+                      Table(Summary, "--summary", Options.SummaryPath), &Progress);
   std::string Error;
-  TSweepWriter Writer(
-      Options, stdout, [](const std::string& Line) { Fail(1, Line); }, stderr,
-      (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs));
-  if (!Writer.Open(Error)) return Fail(1, Error);
+  if (!Writer.Open(Error)) {
+    Outputs.Abandon();
+    return Fail(1, Error);
+  }
 
+  // The writer and the progress display take turns, so the bar never cuts into a log line.
+  std::mutex Turn;
+  std::atomic<uint64_t> RunsFinished{0};
+  Plan.RunsFinished = &RunsFinished;
+  Plan.Heartbeat = [&] {
+    const std::lock_guard<std::mutex> Guard(Turn);
+    Progress.Update(RunsFinished.load());
+  };
+  Run.Started = std::chrono::system_clock::now();
   TCancellation Cancellation;
   const TCancelOnInterrupts Interrupts(Cancellation);
   const TSweepEnd End = RunSweep(
-      Plan, Cancellation, [&Writer](const TItemOutput& Output, std::string& SinkError) {
+      Plan, Cancellation,
+      [&](const TItemOutput& Output, std::string& SinkError) {
+        const std::lock_guard<std::mutex> Guard(Turn);
         return Writer.Write(Output, SinkError);
       },
       Error);
-  Writer.FinishProgress();
 
-  if (End == TSweepEnd::Cancelled) {
-    Writer.Discard();
+  // A signal that stopped a write (a log blocked on a full pipe) is an interrupt, not a failure.
+  if (End == TSweepEnd::Cancelled || Cancellation.Cancelled()) {
+    Progress.Clear();
+    const bool PartialStream = (Csv != TOutputSet::None && Outputs.ToStandardOutput(Csv)) ||
+                               (Summary != TOutputSet::None && Outputs.ToStandardOutput(Summary));
+    Outputs.Abandon();
     std::fflush(stdout);
-    return Fail(128 + Cancellation.Signal(), "interrupted; no output file was written");
+    return Fail(128 + Cancellation.Signal(),
+                std::string("interrupted; no output file was written") +
+                    (PartialStream ? " (the table sent to standard output is incomplete)" : ""));
   }
-  if (End == TSweepEnd::Failed) return Fail(1, Error);
-  if (!Writer.Commit(Error)) return Fail(1, Error);
-  return std::fflush(stdout) == 0 && Writer.PicturesWritten() ? 0 : 1;
+  if (End == TSweepEnd::Failed) {
+    Progress.Clear();
+    Outputs.Abandon();
+    return Fail(1, Error + "; no output file was written");
+  }
+  Progress.Finish(RunsFinished.load());
+
+  Run.Ended = std::chrono::system_clock::now();
+  const TCommitReport Report = Outputs.Commit(Run);
+  if (!Report.Committed()) {
+    for (const std::string& Line : Report.Lines) Fail(1, Line);
+    return 1;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    return Fail(1, std::string("cannot write to standard output: ") + std::strerror(errno));
+  return 0;
 }

@@ -2,6 +2,7 @@
 // both output streams.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,6 +32,15 @@ inline TOutcome RunInFolder(const std::filesystem::path& Folder, const std::stri
   std::filesystem::remove(Out);
   std::filesystem::remove(Err);
   return Outcome;
+}
+
+// Everything written to Stream so far (a temporary file standing in for a log or a terminal).
+inline std::string StreamContents(std::FILE* Stream) {
+  std::fflush(Stream);
+  std::rewind(Stream);
+  std::string Text;
+  for (int Character; (Character = std::fgetc(Stream)) != EOF;) Text.push_back(static_cast<char>(Character));
+  return Text;
 }
 
 // The runner with Arguments, in Folder.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ TEST_F(BatchPictures, WritesTheMapAndTheChartAsTheWindowShowsThemAfterTheSameRun
   ASSERT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
   EXPECT_TRUE(Run.Errors.isEmpty()) << Run.Errors.toStdString();
   EXPECT_TRUE(Run.Output.endsWith("Normal End of Job\n"));
-  EXPECT_EQ(Listing(), (QStringList{"chart.png", "map.png"}));
+  EXPECT_EQ(Listing(), (QStringList{"chart.png", "chart.png.manifest.json", "map.png", "map.png.manifest.json"}));
 
   const QImage Map(PathOf("map.png"));
   const QImage Chart(PathOf("chart.png"));
@@ -115,12 +116,14 @@ TEST_F(BatchPictures, WritesTheMapAndTheChartAsTheWindowShowsThemAfterTheSameRun
 TEST_F(BatchPictures, EitherPictureAlone) {
   ASSERT_EQ(RunBatch({"--seed", "3", "--rounds", "20", "--chart-png", PathOf("c.png")}).ExitCode, 0);
   ASSERT_EQ(RunBatch({"--seed", "3", "--rounds", "20", "--map-png", PathOf("m.png")}).ExitCode, 0);
-  EXPECT_EQ(Listing(), (QStringList{"c.png", "m.png"}));
+  EXPECT_EQ(Listing(), (QStringList{"c.png", "c.png.manifest.json", "m.png", "m.png.manifest.json"}));
   EXPECT_EQ(QImage(PathOf("c.png")).size(), QSize(300, 200));
   EXPECT_EQ(QImage(PathOf("m.png")).size(), QSize(400, 400));
 }
 
-TEST_F(BatchPictures, AFileThatCannotBeWrittenGivesOneLineNamingItAndStatusOne) {
+// The pictures follow the rule of every output: a path that cannot take the file is refused before
+// any run, with status 2 and the flag named, and nothing of the set is written.
+TEST_F(BatchPictures, AFileThatCannotBeWrittenIsRefusedBeforeTheRunNamingTheFlag) {
   const QString Missing = PathOf("no-such-folder/map.png");
   const QString Folder = PathOf("a-folder");
   ASSERT_TRUE(QDir().mkdir(Folder));
@@ -129,32 +132,36 @@ TEST_F(BatchPictures, AFileThatCannotBeWrittenGivesOneLineNamingItAndStatusOne) 
     QString Named;
   };
   const TCase Cases[] = {
-      {{"--map-png", Missing}, Missing},
-      {{"--chart-png", Folder}, Folder},
-      {{"--map-png", Folder, "--chart-png", PathOf("chart.png")}, Folder},
+      {{"--map-png", Missing}, "--map-png: the folder '" + PathOf("no-such-folder") + "' does not exist"},
+      {{"--chart-png", Folder}, "--chart-png: '" + Folder + "' is a folder"},
+      {{"--map-png", Folder, "--chart-png", PathOf("chart.png")}, "--map-png: '" + Folder + "' is a folder"},
   };
   for (const TCase& Case : Cases) {
     const TRunResult Run = RunBatch(QStringList{"--seed", "5", "--rounds", "20"} + Case.Arguments);
-    EXPECT_EQ(Run.ExitCode, 1);
+    EXPECT_EQ(Run.ExitCode, 2);
     const QStringList Lines = Run.Errors.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(Lines.size(), 1) << Run.Errors.toStdString();
     EXPECT_TRUE(Lines[0].startsWith("quorvane-batch: ")) << Lines[0].toStdString();
     EXPECT_TRUE(Lines[0].contains(Case.Named)) << Lines[0].toStdString();
-    EXPECT_TRUE(Run.Output.endsWith("Normal End of Job\n"));
+    EXPECT_TRUE(Run.Output.isEmpty()) << "no run was made";
     EXPECT_TRUE(QDir(Folder).isEmpty());
   }
-  // Only the picture that could be written is there, and no temporary file is left over.
-  EXPECT_EQ(Listing(), (QStringList{"a-folder", "chart.png"}));
+  EXPECT_EQ(Listing(), (QStringList{"a-folder"})) << "no picture, no temporary file";
 }
 
-TEST_F(BatchPictures, AnExistingFileIsReplacedWhole) {
+TEST_F(BatchPictures, AnExistingFileIsReplacedWholeOnlyWithForce) {
   QFile Old(PathOf("map.png"));
   ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
   Old.write(QByteArray(100000, 'x'));
   Old.close();
-  ASSERT_EQ(RunBatch({"--seed", "9", "--rounds", "20", "--map-png", PathOf("map.png")}).ExitCode, 0);
+  const TRunResult Refused = RunBatch({"--seed", "9", "--rounds", "20", "--map-png", PathOf("map.png")});
+  EXPECT_EQ(Refused.ExitCode, 2);
+  EXPECT_TRUE(Refused.Errors.contains("--map-png: '" + PathOf("map.png") + "' exists; add --force to replace it"))
+      << Refused.Errors.toStdString();
+  EXPECT_EQ(QFileInfo(PathOf("map.png")).size(), 100000);
+  ASSERT_EQ(RunBatch({"--seed", "9", "--rounds", "20", "--map-png", PathOf("map.png"), "--force"}).ExitCode, 0);
   EXPECT_EQ(QImage(PathOf("map.png")).size(), QSize(400, 400));
-  EXPECT_EQ(Listing(), QStringList{"map.png"});
+  EXPECT_EQ(Listing(), (QStringList{"map.png", "map.png.manifest.json"}));
 }
 
 TEST_F(BatchPictures, AnEmptyOrMissingFileNameIsAnOptionError) {

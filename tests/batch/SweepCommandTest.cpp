@@ -3,10 +3,15 @@
 // agree with the log, whole-or-nothing files when interrupted, and no accidental overwrites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 #include "BatchCommand.h"
@@ -15,6 +20,11 @@ namespace quorvane {
 namespace {
 
 using testing::RunBatch;
+
+std::string CsvHeaderLine() {
+  return "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
+         "popularity_weight\n";
+}
 using testing::RunInFolder;
 using testing::TOutcome;
 using testing::TScratchFolder;
@@ -25,12 +35,46 @@ std::vector<std::string> FilesIn(const std::filesystem::path& Folder) {
   return Names;
 }
 
+// One bad invocation: its status, a part of the one line on standard error, and the files left,
+// which are always exactly the folder's fixtures (see BadInputFolder): nothing is created.
+struct TBadInput {
+  std::string Arguments;
+  const char* Message;
+  int Status = 2;
+};
+
+// The fixtures every case starts from: a folder "locked" (read-only for the cases that need it), a
+// regular file and a FIFO, never a real device.
+std::vector<std::string> BadInputFixtures(const TScratchFolder& Folder) {
+  std::filesystem::create_directory(Folder / "locked");
+  { std::ofstream(Folder / "plain") << "keep me\n"; }
+  if (::mkfifo((Folder / "pipe").c_str(), 0644) != 0) ADD_FAILURE() << "mkfifo";
+  std::filesystem::create_hard_link(Folder / "plain", Folder / "hard");
+  std::filesystem::create_directory_symlink("locked", Folder / "folder-link");
+  std::filesystem::create_symlink("pipe", Folder / "pipe-link");
+  std::vector<std::string> Names = FilesIn(Folder.Path);
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+void ExpectRefused(const TBadInput& Case, const std::string& Wrapper = {}) {
+  TScratchFolder Folder("bad-input");
+  const std::vector<std::string> Fixtures = BadInputFixtures(Folder);
+  const TOutcome Outcome = RunInFolder(Folder.Path, Wrapper + "\"$BATCH\" " + Case.Arguments);
+  SCOPED_TRACE(Case.Arguments);
+  EXPECT_EQ(Outcome.Status, Case.Status) << Outcome.Err;
+  EXPECT_TRUE(Outcome.Out.empty());
+  EXPECT_NE(Outcome.Err.find(Case.Message), std::string::npos) << Outcome.Err;
+  EXPECT_EQ(Outcome.Err.find('\n'), Outcome.Err.size() - 1) << "one line: " << Outcome.Err;
+  std::vector<std::string> Left = FilesIn(Folder.Path);
+  std::sort(Left.begin(), Left.end());
+  EXPECT_EQ(Left, Fixtures) << "no file created";
+  EXPECT_EQ(testing::ReadAll(Folder / "plain"), "keep me\n");
+}
+
 TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
-  struct TCase {
-    const char* Arguments;
-    const char* Message;  // a part of the one line on standard error
-  };
-  const TCase Cases[] = {
+  const std::string Long241(241, 'a');
+  const TBadInput Cases[] = {
       {"--seeds 5..3 --csv out.csv", "--seeds: '5..3' is a reversed range"},
       {"--seeds '' --csv out.csv", "--seeds: '' is not a seed"},
       {"--seeds 1,,3 --csv out.csv", "--seeds: '' is not a seed"},
@@ -45,30 +89,121 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--shard 4/3 --csv out.csv", "--shard: '4/3' is not K/N with 1 <= K <= N"},
       {"--shard 1/0 --csv out.csv", "--shard: '1/0' is not K/N"},
       {"--shard 2 --csv out.csv", "--shard: '2' is not K/N"},
-      {"--threads 0 --csv out.csv", "--threads: Value 0 not in range 1 to 4096"},
-      {"--csv missing/out.csv", "--csv: folder 'missing' does not exist"},
-      {"--csv locked/out.csv", "--csv: cannot write into the folder of 'locked/out.csv'"},
-      {"--summary locked/s.csv", "--summary: cannot write into the folder of 'locked/s.csv'"},
-      {"--png-dir locked/pictures", "--png-dir: cannot make the folder 'locked/pictures'"},
+      {"--threads 0 --csv out.csv", "--threads: '0' is not accepted; give a whole number from 1 to 256"},
+      {"--csv missing/out.csv", "--csv: the folder 'missing' does not exist"},
       {"--csv locked", "--csv: 'locked' is a folder"},
-      {"--csv same.csv --summary same.csv", "--summary: 'same.csv' is already the file of --csv"},
-      {"--csv out.csv --frobnicate", "The following argument was not expected: --frobnicate"},
+      {"--csv same.csv --summary same.csv", "--summary: 'same.csv' would be the same as the file of --csv"},
+      {"--csv out.csv --frobnicate", "this argument was not expected: --frobnicate; accepted flags: --seed"},
+      // One file under two spellings, and special files that --force does not replace.
+      {"--seed 1 --csv a.csv --summary ./a.csv", "--summary: './a.csv' would be the same as the file of --csv"},
+      {"--seed 1 --csv a.csv --summary locked/../a.csv", "--summary: 'locked/../a.csv' would be the same"},
+      {"--csv pipe --force", "--csv: 'pipe' is a FIFO"},
+      {"--summary pipe-link --force", "--summary: 'pipe-link'"},
+      {"--csv plain --summary hard --force", "--summary: 'hard' would be the same as the file of --csv"},
+      {"--csv locked/x.csv --summary folder-link/x.csv", "--summary: 'folder-link/x.csv' would be the same"},
+      {"--csv - --summary -", "--summary: '-' (standard output) is already taken by --csv"},
+      {"--png-dir -", "--png-dir: '-' (standard output) is not accepted here"},
+      // Every path problem known before the work, for every output.
+      {"--csv /proc/x.csv", "--csv: the folder '/proc' does not take new files"},
+      {"--csv plain/x.csv", "--csv: 'plain' is a regular file, not a folder"},
+      {"--map-png plain/m.png", "--map-png: 'plain' is a regular file, not a folder"},
+      {"--chart-png locked", "--chart-png: 'locked' is a folder"},
+      {"--map-png plain", "--map-png: 'plain' exists; add --force to replace it"},
+      {"--csv " + Long241 + "a", "is 242 bytes long; a name can have at most 241 bytes"},
+      {"--csv p --png-dir p", "--png-dir: 'p' would be the same as the file of --csv"},
+      // Numbers: decimal digits only, the same rule everywhere; lists without empty items.
+      {"--runs 010", "--runs: '010' is not accepted; give a whole number from 1 to 1000000 in decimal digits"},
+      {"--runs 08", "--runs: '08' is not accepted"},
+      {"--runs 0x10", "--runs: '0x10' is not accepted"},
+      {"--runs +5", "--runs: '+5' is not accepted"},
+      {"--runs ' 5'", "--runs: ' 5' is not accepted"},
+      {"--runs 1000001", "--runs: '1000001' is not accepted"},
+      {"--seed 0x10", "--seed: '0x10' is not a seed"},
+      {"--seed 07", "--seed: '07' is not a seed"},
+      {"--seed +5", "--seed: '+5' is not a seed"},
+      {"--seeds 1..05", "--seeds: '1..05' is not a range of seeds"},
+      {"--shard 01/3", "--shard: '01/3' is not K/N"},
+      {"--shard ' 1/3'", "--shard: ' 1/3' is not K/N"},
+      {"--parties 5,", "--parties: '5,' has an empty item; give one or more of 2|3|5|10"},
+      {"--parties ,5", "--parties: ',5' has an empty item"},
+      {"--rounds 20,,50", "--rounds: '20,,50' has an empty item"},
+      // Sizes by arithmetic; threads bounded.
+      {"--seeds 0..4294967295 --runs 2", "--runs: the sweep would make more than 1000000000 runs"},
+      {"--seeds 1..1000 --parties 2,3,5,10 --runs 1000000", "more than 1000000000 runs"},
+      {"--threads 257", "--threads: '257' is not accepted; give a whole number from 1 to 256"},
+      // Messages: the arguments in the order given, flags that take no value, one progress flag.
+      {"--bar --foo", "these arguments were not expected: --bar --foo;"},
+      {"--quiet=true,maybe", "--quiet: 'true,maybe' is not accepted; --quiet takes no value"},
+      {"--quiet --progress lines", "--progress excludes --quiet; give only one of them"},
+      {"--progress fancy", "--progress: 'fancy' is not one of auto|bar|lines|none"},
   };
-  const bool Root = ::geteuid() == 0;
-  for (const TCase& Case : Cases) {
-    if (Root && std::string(Case.Message).find("cannot") != std::string::npos) continue;  // root writes anywhere
-    TScratchFolder Folder("bad-input");
-    std::filesystem::create_directory(Folder / "locked");
-    std::filesystem::permissions(Folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const TOutcome Outcome = RunBatch(Folder.Path, Case.Arguments);
-    SCOPED_TRACE(Case.Arguments);
-    EXPECT_EQ(Outcome.Status, 2);
-    EXPECT_TRUE(Outcome.Out.empty());
-    EXPECT_NE(Outcome.Err.find(Case.Message), std::string::npos) << Outcome.Err;
-    EXPECT_EQ(Outcome.Err.find('\n'), Outcome.Err.size() - 1) << "one line: " << Outcome.Err;
-    EXPECT_EQ(FilesIn(Folder.Path), std::vector<std::string>{(Folder / "locked").string()}) << "no file created";
-    std::filesystem::permissions(Folder / "locked", std::filesystem::perms::owner_all);
+  for (const TBadInput& Case : Cases) ExpectRefused(Case);
+}
+
+// A read-only place is found before the work by creating the temporary file there. Root writes
+// through any mode, so as root the folder becomes a read-only tmpfs in a private mount namespace.
+TEST(SweepCommand, AReadOnlyPlaceIsRefusedBeforeAnyWork) {
+  const TBadInput Cases[] = {
+      {"--csv locked/out.csv", "--csv: cannot write into the folder 'locked'"},
+      {"--summary locked/s.csv", "--summary: cannot write into the folder 'locked'"},
+      {"--map-png locked/m.png", "--map-png: cannot write into the folder 'locked'"},
+      {"--png-dir locked/pictures", "--png-dir: cannot make the folder 'locked/pictures'"},
+  };
+  std::string Wrapper;
+  if (::geteuid() == 0) {
+    TScratchFolder Probe("namespace");
+    std::filesystem::create_directory(Probe / "locked");
+    const TOutcome Tried = RunInFolder(
+        Probe.Path, "unshare -m sh -c 'mount -t tmpfs -o ro tmpfs locked && ! touch locked/x 2>/dev/null'");
+    if (Tried.Status != 0) GTEST_SKIP() << "running as root, and no private mount namespace could be made: " << Tried.Err;
+    Wrapper = "unshare -m sh -c 'mount -t tmpfs -o ro tmpfs locked && exec \"$@\"' sh ";
   }
+  for (const TBadInput& Case : Cases) {
+    if (Wrapper.empty()) {
+      // Not root: the folder's mode is enough. ExpectRefused makes the fixtures, so lock them in a
+      // wrapper that runs first in the folder.
+      ExpectRefused(Case, "chmod 555 locked && ");
+    } else {
+      ExpectRefused(Case, Wrapper);
+    }
+  }
+}
+
+// A device node made in a scratch folder (never one under /dev) is not replaced, even with --force.
+TEST(SweepCommand, ADeviceIsNeverReplaced) {
+  TScratchFolder Probe("device");
+  if (::mknod((Probe / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "a character device cannot be made here (mknod needs root and a namespace that allows it): "
+                 << std::strerror(errno);
+  for (const char* Flag : {"--csv", "--summary", "--map-png"}) {
+    TScratchFolder Folder("device");
+    ASSERT_EQ(::mknod((Folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const TOutcome Outcome = RunBatch(Folder.Path, std::string("--seed 1 --rounds 20 --force ") + Flag + " null");
+    EXPECT_EQ(Outcome.Status, 2) << Flag;
+    EXPECT_NE(Outcome.Err.find(std::string(Flag) + ": 'null' is a character device"), std::string::npos) << Outcome.Err;
+    struct stat Status {};
+    ASSERT_EQ(::lstat((Folder / "null").c_str(), &Status), 0);
+    EXPECT_TRUE(S_ISCHR(Status.st_mode)) << Flag << ": still the device";
+    EXPECT_EQ(FilesIn(Folder.Path).size(), 1u);
+  }
+}
+
+TEST(SweepCommand, HelpWorksWhateverElseIsOnTheLineAndIsTheSameEverywhere) {
+  TScratchFolder Folder("help");
+  const TOutcome Plain = RunBatch(Folder.Path, "--help");
+  ASSERT_EQ(Plain.Status, 0);
+  for (const char* Line : {"--csv x.csv --bar --help", "--runs 010 --help", "--quiet=maybe -h", "--help --seed 1,2"}) {
+    const TOutcome Outcome = RunBatch(Folder.Path, Line);
+    EXPECT_EQ(Outcome.Status, 0) << Line;
+    EXPECT_EQ(Outcome.Out, Plain.Out) << Line;
+    EXPECT_EQ(Outcome.Err, "") << Line;
+  }
+  // No core count: the text becomes the manual page.
+  EXPECT_NE(Plain.Out.find("--threads 1..256=every core, at most 256"), std::string::npos) << Plain.Out;
+  EXPECT_EQ(Plain.Out.find(std::to_string(std::thread::hardware_concurrency()) + " (every core)"), std::string::npos);
+  EXPECT_NE(Plain.Out.find("may be left partial"), std::string::npos);
+  EXPECT_NE(Plain.Out.find("replaced file by file"), std::string::npos);
+  EXPECT_TRUE(FilesIn(Folder.Path).empty());
 }
 
 TEST(SweepCommand, AnExistingFileIsOverwrittenOnlyWithForce) {
@@ -76,7 +211,7 @@ TEST(SweepCommand, AnExistingFileIsOverwrittenOnlyWithForce) {
   { std::ofstream(Folder / "out.csv") << "keep me\n"; }
   const TOutcome Refused = RunBatch(Folder.Path, "--seeds 1..2 --rounds 20 --parties 2 --csv out.csv --summary s.csv");
   EXPECT_EQ(Refused.Status, 2);
-  EXPECT_NE(Refused.Err.find("--csv: 'out.csv' exists; add --force to overwrite it"), std::string::npos) << Refused.Err;
+  EXPECT_NE(Refused.Err.find("--csv: 'out.csv' exists; add --force to replace it"), std::string::npos) << Refused.Err;
   EXPECT_EQ(testing::ReadAll(Folder / "out.csv"), "keep me\n");
   EXPECT_FALSE(std::filesystem::exists(Folder / "s.csv")) << "refused before any work";
 
@@ -184,16 +319,163 @@ TEST(SweepCommand, TidyRowsAgreeWithTheLogOfTheSameRuns) {
   }
 }
 
-TEST(SweepCommand, AnInterruptedSweepLeavesNoOutputFile) {
+TEST(SweepCommand, AnInterruptedSweepLeavesEveryTargetAsItWas) {
   TScratchFolder Folder("interrupt");
-  const std::string Command = std::string("\"$BATCH\" --seeds 1..100000 --parties 10 --rounds 200 --threads 1 ") +
-                              "--csv rows.csv --summary summary.csv & pid=$!; " +
-                              "for i in $(seq 100); do ls -a | grep -q 'rows.csv.tmp' && break; sleep 0.1; done; " +
-                              "sleep 0.5; kill -INT $pid; wait $pid";
+  // An existing target run over with --force: while the run writes its temporary file the target
+  // still reads "keep me", and after the interrupt too; the pictures' folder this run made is gone.
+  const std::string Command =
+      std::string("printf 'keep me\\n' > rows.csv; ") +
+      "\"$BATCH\" --seeds 1..100000 --parties 10 --rounds 200 --threads 1 --csv rows.csv --summary summary.csv "
+      "--png-dir pics --force & pid=$!; "
+      "seen=no; for i in $(seq 400); do t=$(ls -a | grep '^\\.quorvane-.*\\.csv$' | head -n 1); "
+      "if [ -n \"$t\" ] && [ -s \"$t\" ]; then seen=yes; break; fi; sleep 0.05; done; "
+      "echo \"seen=$seen target=$(cat rows.csv)\"; kill -INT $pid; wait $pid";
   const TOutcome Outcome = RunInFolder(Folder.Path, Command);
+  EXPECT_EQ(Outcome.Out, "seen=yes target=keep me\n") << "the temporary file holds rows while the target is untouched";
   EXPECT_EQ(Outcome.Status, 128 + SIGINT);
   EXPECT_NE(Outcome.Err.find("interrupted; no output file was written"), std::string::npos) << Outcome.Err;
-  EXPECT_TRUE(FilesIn(Folder.Path).empty()) << "neither the files nor their temporary files remain";
+  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), "keep me\n");
+  EXPECT_EQ(FilesIn(Folder.Path), std::vector<std::string>{(Folder / "rows.csv").string()})
+      << "no temporary file, no summary, no picture folder";
+}
+
+// Each of the three ways of committing without replacing (the hidden switch selects the fallbacks
+// that NFS and some FUSE file systems need), with the real binary.
+TEST(SweepCommand, TheRunThatFindsItsTargetTakenKeepsItsOutputsAndSaysSo) {
+  for (const char* Method : {"rename", "link", "create"}) {
+    SCOPED_TRACE(Method);
+    TScratchFolder Folder("race");
+    // Another writer makes rows.csv while this run works: this run must not replace it.
+    const TOutcome Outcome = RunInFolder(
+        Folder.Path,
+        std::string("QUORVANE_BATCH_COMMIT=") + Method +
+            " \"$BATCH\" --seeds 1..40 --parties 10 --rounds 200 --threads 1 --csv rows.csv --summary s.csv & pid=$!; "
+        "for i in $(seq 400); do ls -a | grep -q '^\\.quorvane-' && break; sleep 0.05; done; "
+        "printf 'the other run\\n' > rows.csv; wait $pid");
+    EXPECT_EQ(Outcome.Status, 1) << Outcome.Err;
+    EXPECT_NE(Outcome.Err.find("--csv: "), std::string::npos) << Outcome.Err;
+    EXPECT_NE(Outcome.Err.find("rows.csv"), std::string::npos) << Outcome.Err;
+    EXPECT_NE(Outcome.Err.find("no output of this run was put in place"), std::string::npos) << Outcome.Err;
+    EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), "the other run\n");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "s.csv"));
+    // Every output kept complete under the short name the message gives.
+    std::size_t Kept = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path)) {
+      const std::string Name = Entry.path().filename().string();
+      if (Name.rfind(".quorvane-", 0) != 0) continue;
+      ++Kept;
+      EXPECT_NE(Outcome.Err.find(Name), std::string::npos) << Name << " is named in " << Outcome.Err;
+      if (Name.ends_with(".csv")) {
+        EXPECT_EQ(testing::ReadAll(Entry.path()).rfind("run,seed,", 0), 0u) << Name;
+      }
+    }
+    EXPECT_EQ(Kept, 4u) << "two tables and their manifests";
+  }
+}
+
+TEST(SweepCommand, ShardsOfAnyCountArePlannedByArithmetic) {
+  TScratchFolder Folder("huge-shard");
+  const TOutcome Last = RunBatch(Folder.Path, "--seeds 1..3 --rounds 20 --shard 6148914691236517206/6148914691236517206 "
+                                              "--summary last.csv");
+  ASSERT_EQ(Last.Status, 0) << Last.Err;
+  const auto Rows = CsvRows(testing::ReadAll(Folder / "last.csv"));
+  ASSERT_EQ(Rows.size(), 2u);
+  EXPECT_EQ(Rows[1][1], "3") << "the last shard holds the last seed";
+  // Two ranges of 10^8 seeds: a shard of two items is planned without expanding them.
+  const TOutcome Huge =
+      RunBatch(Folder.Path, "--seeds 0..99999999,0..99999999 --rounds 20 --shard 2/100000000 --summary huge.csv");
+  ASSERT_EQ(Huge.Status, 0) << Huge.Err;
+  const auto HugeRows = CsvRows(testing::ReadAll(Folder / "huge.csv"));
+  ASSERT_EQ(HugeRows.size(), 3u);
+  EXPECT_EQ(HugeRows[1][1], "2");
+  EXPECT_EQ(HugeRows[2][1], "3");
+}
+
+TEST(SweepCommand, CommittedFilesHaveTheUsualModeAndAManifest) {
+  TScratchFolder Folder("mode");
+  const TOutcome Outcome =
+      RunInFolder(Folder.Path, "umask 027 && \"$BATCH\" --seed 3 --rounds 20 --csv rows.csv --map-png m.png");
+  ASSERT_EQ(Outcome.Status, 0) << Outcome.Err;
+  for (const char* Name : {"rows.csv", "rows.csv.manifest.json", "m.png", "m.png.manifest.json"}) {
+    struct stat Status {};
+    ASSERT_EQ(::stat((Folder / Name).c_str(), &Status), 0) << Name;
+    EXPECT_EQ(Status.st_mode & 07777, 0640u) << Name << ": 0666 less the umask, as any new file";
+  }
+  EXPECT_EQ(FilesIn(Folder.Path).size(), 4u);
+}
+
+TEST(SweepCommand, StandardOutputTakesOneTableAndNoLog) {
+  TScratchFolder Folder("stdout");
+  const std::string Runs = "--seeds 4,9 --parties 3 --rounds 20 --runs 2";
+  ASSERT_EQ(RunBatch(Folder.Path, Runs + " --summary summary.csv").Status, 0);
+  const TOutcome Piped = RunBatch(Folder.Path, Runs + " --summary - --csv rows.csv");
+  ASSERT_EQ(Piped.Status, 0) << Piped.Err;
+  EXPECT_EQ(Piped.Out, testing::ReadAll(Folder / "summary.csv"));
+  EXPECT_FALSE(std::filesystem::exists(Folder / "-"));
+  EXPECT_TRUE(std::filesystem::exists(Folder / "rows.csv.manifest.json"));
+}
+
+TEST(SweepCommand, AFailingStandardOutputIsReported) {
+  TScratchFolder Folder("closed");
+  // A closed standard output: the log cannot be written, and the message says so.
+  const TOutcome Closed = RunInFolder(Folder.Path, "\"$BATCH\" --seed 1 --rounds 20 >&-");
+  EXPECT_EQ(Closed.Status, 1);
+  EXPECT_NE(Closed.Err.find("cannot write the log to standard output: Bad file descriptor"), std::string::npos)
+      << Closed.Err;
+  const TOutcome Version = RunInFolder(Folder.Path, "\"$BATCH\" --version >&-");
+  EXPECT_EQ(Version.Status, 1);
+  EXPECT_NE(Version.Err.find("cannot write to standard output"), std::string::npos) << Version.Err;
+}
+
+TEST(SweepCommand, ASignalWhileTheLogIsBlockedOnAFullPipeExitsWithTheSignal) {
+  TScratchFolder Folder("full-pipe");
+  // A reader that never reads: the pipe fills and the log blocks in write.
+  ASSERT_EQ(::mkfifo((Folder / "pipe").c_str(), 0600), 0);
+  const TOutcome Outcome = RunInFolder(
+      Folder.Path,
+      "sleep 30 < pipe & reader=$!; \"$BATCH\" --seeds 1..1000 --rounds 200 --threads 1 > pipe & pid=$!; "
+      "sleep 2; kill -TERM $pid; wait $pid; status=$?; kill $reader; exit $status");
+  EXPECT_EQ(Outcome.Status, 128 + SIGTERM) << Outcome.Err;
+  EXPECT_NE(Outcome.Err.find("interrupted"), std::string::npos) << Outcome.Err;
+}
+
+TEST(SweepCommand, VersionNamesTheProgramTheCommitAndTheInstructionSet) {
+  TScratchFolder Folder("version");
+  const TOutcome Outcome = RunBatch(Folder.Path, "--version");
+  ASSERT_EQ(Outcome.Status, 0);
+  EXPECT_EQ(Outcome.Out.rfind("quorvane-batch 0.2.0\ncommit: ", 0), 0u) << Outcome.Out;
+  EXPECT_NE(Outcome.Out.find("\ninstruction set: "), std::string::npos) << Outcome.Out;
+  EXPECT_EQ(std::count(Outcome.Out.begin(), Outcome.Out.end(), '\n'), 3);
+}
+
+TEST(SweepCommand, ASeedFromTheClockIsPrintedAndRepeatsTheRun) {
+  TScratchFolder Folder("clock");
+  const TOutcome Clock = RunBatch(Folder.Path, "--rounds 20");
+  ASSERT_EQ(Clock.Status, 0);
+  // With files there is no log to print it beside; the manifest records it.
+  const TOutcome Files = RunBatch(Folder.Path, "--rounds 20 --summary s.csv");
+  ASSERT_EQ(Files.Status, 0);
+  EXPECT_EQ(Files.Err, "");
+  EXPECT_NE(testing::ReadAll(Folder / "s.csv.manifest.json").find("\"seed_from_clock\": true"), std::string::npos);
+  ASSERT_EQ(Clock.Err.rfind("seed: ", 0), 0u) << Clock.Err;
+  const std::string Seed = Clock.Err.substr(6, Clock.Err.find('\n') - 6);
+  const TOutcome Again = RunBatch(Folder.Path, "--rounds 20 --seed " + Seed);
+  EXPECT_EQ(Again.Out, Clock.Out);
+  EXPECT_EQ(Again.Err, "");
+}
+
+TEST(SweepCommand, ProgressLinesCountTheRunsAndAnEmptyShardPrintsNothing) {
+  TScratchFolder Folder("progress");
+  const TOutcome Lines = RunBatch(Folder.Path, "--seeds 1..3 --rounds 20 --runs 2 --progress lines --csv rows.csv");
+  ASSERT_EQ(Lines.Status, 0) << Lines.Err;
+  EXPECT_EQ(Lines.Err.rfind("quorvane-batch: 6/6 runs (100%), ", 0), 0u) << Lines.Err;
+  EXPECT_NE(Lines.Err.find(" runs/s, 0:00:00 left\n"), std::string::npos) << Lines.Err;
+  const TOutcome Empty =
+      RunBatch(Folder.Path, "--seeds 1..2 --rounds 20 --shard 1/3 --progress lines --csv empty.csv --map-png m.png");
+  ASSERT_EQ(Empty.Status, 0) << Empty.Err;
+  EXPECT_EQ(Empty.Err, "");
+  EXPECT_EQ(testing::ReadAll(Folder / "empty.csv"), CsvHeaderLine());
+  EXPECT_FALSE(std::filesystem::exists(Folder / "m.png")) << "an empty shard has no last run to draw";
 }
 
 }  // namespace
@@ -213,7 +495,7 @@ TEST(SweepCommand, EachRunsPicturesGoToTheFolderWhateverTheThreads) {
       ASSERT_TRUE(std::filesystem::exists(Folder / "one" / Name)) << Name;
       EXPECT_EQ(testing::ReadAll(Folder / "one" / Name), testing::ReadAll(Folder / "two" / Name)) << Name;
     }
-  EXPECT_EQ(FilesIn(Folder / "one").size(), 16u);
+  EXPECT_EQ(FilesIn(Folder / "one").size(), 17u) << "16 pictures and the folder's manifest";
   // Run 8 is the second run on seed 3 with five parties: the same pictures as the single runner's.
   ASSERT_EQ(RunBatch(Folder.Path, "--seed 3 --parties 5 --rounds 20 --runs 2 --map-png m.png --chart-png c.png").Status, 0);
   EXPECT_EQ(testing::ReadAll(Folder / "m.png"), testing::ReadAll(Folder / "one" / "run-8-map.png"));
@@ -221,7 +503,9 @@ TEST(SweepCommand, EachRunsPicturesGoToTheFolderWhateverTheThreads) {
   // Without --force the pictures already there are kept.
   const TOutcome Again = RunBatch(Folder.Path, Pictures + "one");
   EXPECT_EQ(Again.Status, 2);
-  EXPECT_NE(Again.Err.find("--png-dir: 'one/run-1-map.png' exists"), std::string::npos) << Again.Err;
+  EXPECT_NE(Again.Err.find("--png-dir: 'one/"), std::string::npos) << Again.Err;
+  EXPECT_NE(Again.Err.find("exists; add --force to replace it"), std::string::npos) << Again.Err;
+  EXPECT_EQ(FilesIn(Folder / "one").size(), 17u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // signal handler in the process that runs it. The runner program's handlers feed the same object.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <set>
 #include <string>
@@ -72,6 +73,55 @@ TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
   EXPECT_EQ(Run(0), TSweepEnd::Done);
   ASSERT_EQ(Logs.size(), 8u);
   EXPECT_EQ(std::set<std::string>(Logs.begin(), Logs.end()).size(), 8u) << "eight different seeds";
+}
+
+// An item holding more than the bound hands its text over in pieces as soon as it is the next to
+// be written: the text put out is the same, piece by piece, whatever the threads, and the runs are
+// counted as they finish.
+TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
+  const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {0}, {0}, {0, 1}});
+  struct TResult {
+    std::string Log, Csv, Summary;
+    std::size_t Calls = 0;
+    uint64_t RunsCounted = 0;
+  };
+  const auto Run = [&](int Threads, std::size_t PieceBytes) {
+    TSweepPlan Plan;
+    Plan.Sweep = &Sweep;
+    Plan.Range = {0, Sweep.Size()};
+    Plan.Runs = 3;
+    Plan.Threads = Threads;
+    Plan.Wants = {true, true, true};
+    Plan.PieceBytes = PieceBytes;
+    std::atomic<uint64_t> Finished{0};
+    Plan.RunsFinished = &Finished;
+    TCancellation Cancellation;
+    TResult Result;
+    std::string Error;
+    EXPECT_EQ(RunSweep(
+                  Plan, Cancellation,
+                  [&](const TItemOutput& Output, std::string&) {
+                    ++Result.Calls;
+                    Result.Log += Output.Log;
+                    Result.Csv += Output.Csv;
+                    Result.Summary += Output.Summary;
+                    return true;
+                  },
+                  Error),
+              TSweepEnd::Done);
+    Result.RunsCounted = Finished.load();
+    return Result;
+  };
+  const TResult Whole = Run(1, std::size_t{1} << 30);
+  const TResult Pieces = Run(3, 1);
+  EXPECT_EQ(Whole.Calls, 10u);
+  EXPECT_GT(Pieces.Calls, 10u) << "the items were handed over in pieces";
+  EXPECT_EQ(Whole.RunsCounted, 30u);
+  EXPECT_EQ(Pieces.RunsCounted, 30u);
+  EXPECT_FALSE(Whole.Csv.empty());
+  EXPECT_EQ(Pieces.Log, Whole.Log);
+  EXPECT_EQ(Pieces.Csv, Whole.Csv);
+  EXPECT_EQ(Pieces.Summary, Whole.Summary);
 }
 
 TEST(CancelOnInterrupts, TheSignalsCancelWhileItLivesAndTheOldHandlersReturnAfter) {
