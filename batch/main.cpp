@@ -38,7 +38,7 @@ int Fail(int Status, const std::string& Message) {
 
 std::string VersionText() {
   return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
-         "\ninstruction set: " + SimdPathName(DefaultSimdPath()) + "\n";
+         "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
 }
 
 // The axes as the manifests write them: the words and numbers of the runner's own files.
