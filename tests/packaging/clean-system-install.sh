@@ -50,15 +50,27 @@ inside() {
   [ "$("${in_root[@]}" sh -c "command -v ${exec_line#Exec=}")" = /usr/bin/quorvane ] \
     || fail "the menu entry's $exec_line does not start /usr/bin/quorvane"
 
-  # The runner has no --version yet; its --help is checked instead, against the build tree's.
-  step "quorvane-batch --help"
+  step "quorvane-batch --version and --help"
+  "${in_root[@]}" quorvane-batch --version >"$root/srv/quorvane/version.txt" 2>"$log" || fail "quorvane-batch --version failed"
+  cmp "$expected/version.txt" "$root/srv/quorvane/version.txt" || fail "the installed runner's --version differs from the build tree's"
   "${in_root[@]}" quorvane-batch --help >"$root/srv/quorvane/help.txt" 2>"$log" || fail "quorvane-batch --help failed"
   cmp "$expected/help.txt" "$root/srv/quorvane/help.txt" || fail "the installed runner's --help differs from the build tree's"
 
   step "a sweep"
   "${in_root[@]}" sh -c "mkdir -p /srv/quorvane/sweep/png && cd /srv/quorvane/sweep && quorvane-batch $sweep" \
     >"$log" 2>&1 || fail "the sweep failed"
-  diff -r "$expected/sweep" "$root/srv/quorvane/sweep" || fail "the sweep's files differ from the build tree's"
+  # Manifests record when, where and by which command line they were made; what they say of
+  # their file (name, rows, SHA-256) must agree.
+  diff -r -x '*manifest*.json' "$expected/sweep" "$root/srv/quorvane/sweep" || fail "the sweep's files differ from the build tree's"
+  (cd "$expected/sweep" && find . -name '*manifest*.json' | sort) >"$root/srv/quorvane/manifests.txt"
+  [ -s "$root/srv/quorvane/manifests.txt" ] || fail "the build tree's sweep wrote no manifest"
+  while read -r manifest; do
+    /usr/bin/python3 -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+keys = ("file", "pictures")
+sys.exit(0 if [a.get(k) for k in keys] == [b.get(k) for k in keys] else 1)' \
+      "$expected/sweep/$manifest" "$root/srv/quorvane/sweep/$manifest" || fail "the manifest $manifest describes other contents"
+  done <"$root/srv/quorvane/manifests.txt"
 
   step "quorvane without a display"
   local status=0
@@ -159,6 +171,7 @@ sweep="--seeds 1..3 --distribution unimodal,bimodal --parties 2,5 --rounds 20 --
 --csv sweep.csv --summary summary.csv --png-dir png"
 mkdir -p "$expected/sweep/png"
 "$build/bin/quorvane-batch" --help >"$expected/help.txt"
+"$build/bin/quorvane-batch" --version >"$expected/version.txt"
 (cd "$expected/sweep" && QT_QPA_PLATFORM=offscreen "$build/bin/quorvane-batch" $sweep) >"$log" 2>&1 \
   || fail "the build tree's sweep failed"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$build/bin/quorvane" 2>"$expected/no-display.txt" && true
