@@ -110,7 +110,7 @@ TMove BestMove(const TState& State, int p) {
 }
 
 void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::vector<std::string>& Log,
-         const std::function<void(int RoundNo)>& AtRoundStart) {
+         const std::function<void(int RoundNo)>& AtRoundStart, bool StopWhenStill) {
   int32_t Order[11];
   int RoundNo = 0;
   bool Finished = false;
@@ -127,9 +127,11 @@ void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::
         Order[b] = Keep;
       }
     CountVotes(State, PopularityRule, Log);
+    bool Moved = false;
     for (int pos = 1; pos <= State.PartyCount; pos++) {
       const int p = Order[pos];
       const TMove Cell = BestMove(State, p);
+      if (Cell.Column != State.Parties[p].X || Cell.Row != State.Parties[p].Y) Moved = true;
       State.Grid[State.Parties[p].X][State.Parties[p].Y].Party = 0;
       State.Parties[p].X = Cell.Column;
       State.Parties[p].Y = Cell.Row;
@@ -137,6 +139,7 @@ void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::
     }
     if (RoundNo >= MaxRound) Finished = true;
     if (State.VoterCount == 0) Finished = true;
+    if (StopWhenStill && !Moved) Finished = true;
   } while (!Finished);
   Log.emplace_back("Normal End of Job");
 }
