@@ -17,7 +17,6 @@
 
 namespace quorvane {
 
-inline constexpr int32_t WindowVoters = 10000;      // the voters a window's set-up draws
 inline constexpr int32_t MostRounds = 1000000;
 
 struct TPopulationSettings {

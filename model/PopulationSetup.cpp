@@ -75,6 +75,7 @@ uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationS
   }
 
   State.VoterCount = Settings.Electorate ? Settings.Electorate->Count() : Settings.VoterCount;
+  State.Voters.Reserve(State.VoterCount);
   for (int p = 1; p <= MaxParties; ++p) State.PartyActive[p] = 1;
   for (int i = 1; i <= GridSize; ++i)
     for (int j = 1; j <= GridSize; ++j) State.Grid[i][j] = TCell{};

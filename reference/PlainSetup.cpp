@@ -51,6 +51,7 @@ void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int32_
                    const int32_t* Given, const int32_t* Starts, uint32_t Seed) {
   Stream.Seed(Seed);
   State.VoterCount = VoterCount;
+  if (State.Voters.size() < static_cast<std::size_t>(VoterCount) + 1) State.Voters.resize(VoterCount + 1);
   for (int p = 1; p <= 10; p++) State.PartyActive[p] = 1;
   for (int i = 1; i <= 50; i++)
     for (int j = 1; j <= 50; j++) {

@@ -8,6 +8,7 @@
 // results on and off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "RecordingDisplay.h"
 #include "ReferenceState.h"
 #include "model/ModelSettings.h"
+#include "model/ShareKernels.h"
+#include "model/UtilityCache.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 #include "reference/PlainModel.h"
@@ -313,6 +316,33 @@ TEST_P(OpenSettingsEquality, EveryEngineSetUpMatchesThePlainTranscriptionBitForB
   }
 }
 
+// The cache's budget changes only how much it keeps: with room for no column (the cache is then off),
+// for exactly the columns of one count and one more (evicting all the time), for a few more, and the
+// default, every run matches the plain transcription. The memory of results is off, so every count
+// and turn goes to the columns.
+TEST(OpenSettingsEquality, EveryCacheBudgetGivesTheSameResults) {
+  TOpenCase Case;
+  Case.Name = "Base";
+  const TPlainRecord Plain = RecordPlainOpen(Case);
+  const std::size_t Column = static_cast<std::size_t>(RoundUpToLanes(Case.Voters)) * sizeof(double);
+  for (const std::size_t Budget : {std::size_t{0}, Column * TUtilityCache::LeastSlots - 1,
+                                   Column * TUtilityCache::LeastSlots, Column * 23, DefaultCacheBytes}) {
+    SCOPED_TRACE("budget " + std::to_string(Budget));
+    auto Model = std::make_unique<TModel>();
+    Model->Engine.Settings = TEngineSettings{WidestSimdPath(), true, false, Budget};
+    ExpectSame(RecordEngineOpen(Case, *Model, Plain), Plain.Record);
+    const TUtilityCache& Cache = Model->Engine.Utilities();
+    if (Budget < Column * TUtilityCache::LeastSlots) {
+      EXPECT_EQ(Cache.SlotCount(), 0);
+      EXPECT_EQ(Cache.Fills(), 0u);
+    } else {
+      EXPECT_EQ(Cache.SlotCount(), static_cast<int>(std::min<std::size_t>(Budget / Column, TUtilityCache::Slots)));
+      EXPECT_GT(Cache.Fills(), static_cast<uint64_t>(Cache.SlotCount()) * (Budget == DefaultCacheBytes ? 0 : 1))
+          << "a small pool must have given columns away and worked them out again";
+    }
+  }
+}
+
 // The base case changed by one factor.
 TOpenCase Varied(const char* Name, const std::function<void(TOpenCase&)>& Change) {
   TOpenCase Case;
@@ -334,7 +364,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Varied("OwnElectorate", [](TOpenCase& C) { C.OwnElectorate = true; }),
                       Varied("GivenStartCells", [](TOpenCase& C) { C.Starts = {{1, 1}, {50, 50}, {25, 3}, {26, 3}}; }),
                       Varied("StopSettles", [](TOpenCase& C) { C.Stop = true, C.Rule = 0, C.Settles = 1; }),
-                      Varied("StopDoesNotSettle", [](TOpenCase& C) { C.Stop = true, C.Rounds = 3, C.Settles = 0; })),
+                      Varied("StopDoesNotSettle", [](TOpenCase& C) { C.Stop = true, C.Rounds = 3, C.Settles = 0; }),
+                      Varied("HundredThousandVoters", [](TOpenCase& C) { C.Voters = 100000; }),
+                      Varied("HundredThousandBimodalTenParties",
+                             [](TOpenCase& C) { C.Voters = 100000, C.Distribution = 1, C.Parties = 10, C.Rounds = 5; })),
     [](const ::testing::TestParamInfo<TOpenCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
