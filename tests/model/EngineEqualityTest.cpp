@@ -343,6 +343,14 @@ TEST(OpenSettingsEquality, EveryCacheBudgetGivesTheSameResults) {
   }
 }
 
+// The two large cases: 100,000 voters, or 20,000 where the sanitizers make the plain transcription
+// too slow for 100,000.
+#ifdef QUORVANE_REDUCED_TABLES
+constexpr int32_t ManyVoters = 20000;
+#else
+constexpr int32_t ManyVoters = 100000;
+#endif
+
 // The base case changed by one factor.
 TOpenCase Varied(const char* Name, const std::function<void(TOpenCase&)>& Change) {
   TOpenCase Case;
@@ -365,9 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Varied("GivenStartCells", [](TOpenCase& C) { C.Starts = {{1, 1}, {50, 50}, {25, 3}, {26, 3}}; }),
                       Varied("StopSettles", [](TOpenCase& C) { C.Stop = true, C.Rule = 0, C.Settles = 1; }),
                       Varied("StopDoesNotSettle", [](TOpenCase& C) { C.Stop = true, C.Rounds = 3, C.Settles = 0; }),
-                      Varied("HundredThousandVoters", [](TOpenCase& C) { C.Voters = 100000; }),
-                      Varied("HundredThousandBimodalTenParties",
-                             [](TOpenCase& C) { C.Voters = 100000, C.Distribution = 1, C.Parties = 10, C.Rounds = 5; })),
+                      Varied("ManyVoters", [](TOpenCase& C) { C.Voters = ManyVoters; }),
+                      Varied("ManyVotersBimodalTenParties",
+                             [](TOpenCase& C) { C.Voters = ManyVoters, C.Distribution = 1, C.Parties = 10, C.Rounds = 5; })),
     [](const ::testing::TestParamInfo<TOpenCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
