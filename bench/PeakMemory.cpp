@@ -1,7 +1,8 @@
 // A child of its own per case, so that neither the benchmark library nor an earlier case counts in
 // the figure. The cases cover the settings that can change the memory a run needs: the population,
 // the popularity rule, the instruction set, the cache and the memory of results switched off, and
-// many runs on many populations in one process, which fills the cache up to its fixed pool.
+// many runs on many populations in one process, which fills the cache up to its fixed pool, and
+// 10-party, 50-round runs at 1,000 to 1,000,000 voters, whose pool is sized from the cache's budget.
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 
 #include "LogDisplay.h"
 #include "StandardWorkload.h"
+#include "VoterScaling.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 
@@ -34,6 +36,7 @@ struct TMemoryCase {
   int Rule;
   TEngineSettings Settings;
   int Runs;  // runs, each on a population of its own (seeds 1, 2, ...); 0: make the model only
+  int32_t Voters = 0;  // 0: the window's set-up; else this many voters drawn, for 50 rounds a run
 };
 
 std::vector<TMemoryCase> MemoryCases() {
@@ -49,6 +52,10 @@ std::vector<TMemoryCase> MemoryCases() {
       {"unimodal/no-cache/no-memo", 0, 3, 0, TEngineSettings{Default.Path, false, false}, 1},
       {"flat/30-populations", 2, 3, 0, Default, 30},
       {"bimodal/30-populations/votes-dependent", 1, 3, 1, Default, 30},
+      {"voters/1000/10-parties/50-rounds", 0, 3, 0, Default, 1, 1000},
+      {"voters/10000/10-parties/50-rounds", 0, 3, 0, Default, 1, 10000},
+      {"voters/100000/10-parties/50-rounds", 0, 3, 0, Default, 1, 100000},
+      {"voters/1000000/10-parties/50-rounds", 0, 3, 0, Default, 1, 1000000},
   };
 }
 
@@ -64,6 +71,7 @@ void PeakMemory(benchmark::State& State, const TMemoryCase& Case) {
         std::to_string(Case.Settings.CacheUtilities ? 1 : 0),
         std::to_string(Case.Settings.RememberResults ? 1 : 0),
         std::to_string(Case.Runs),
+        std::to_string(Case.Voters),
     };
     std::vector<char*> Argv;
     for (const std::string& Argument : Arguments) Argv.push_back(const_cast<char*>(Argument.c_str()));
@@ -102,7 +110,7 @@ void PeakMemory(benchmark::State& State, const TMemoryCase& Case) {
 }  // namespace
 
 int RunPeakMemoryChild(int argc, char** argv) {
-  if (argc != 9) return 2;
+  if (argc != 10) return 2;
   const int Distribution = std::atoi(argv[2]);
   const int PartiesIndex = std::atoi(argv[3]);
   const int Rule = std::atoi(argv[4]);
@@ -112,7 +120,18 @@ int RunPeakMemoryChild(int argc, char** argv) {
   Model->Engine.Settings.RememberResults = std::atoi(argv[7]) != 0;
   if (!SimdPathSupported(Model->Engine.Settings.Path)) return 3;
   const int Runs = std::atoi(argv[8]);
+  const int32_t Voters = std::atoi(argv[9]);
   for (int Run = 1; Run <= Runs; ++Run) {
+    if (Voters > 0) {
+      TPopulationSettings Population;
+      Population.DistributionIndex = Distribution;
+      Population.VoterCount = Voters;
+      Population.PartyCount = PartiesForIndex(PartiesIndex);
+      StartupValues(Model->State, Model->Random, Population, static_cast<uint32_t>(Run));
+      TLogDisplay Display(WorkloadRoundsIndex, Rule);
+      if (!RunSimulation(*Model, Display, TRunSettings{ScalingRounds, Rule, false})) return 4;
+      continue;
+    }
     StartupValues(Model->State, Model->Random, Distribution, PartiesIndex, static_cast<uint32_t>(Run));
     TLogDisplay Display(WorkloadRoundsIndex, Rule);
     if (!RunSimulation(*Model, Display)) return 4;

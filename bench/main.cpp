@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "PeakMemory.h"
+#include "VoterScaling.h"
 #include "WorkloadBench.h"
 
 int main(int argc, char** argv) {
   using namespace quorvane::bench;
   if (argc >= 2 && std::string_view(argv[1]) == PeakMemoryChildFlag) return RunPeakMemoryChild(argc, argv);
   RegisterWorkloadBenchmarks();
+  RegisterVoterScalingBenchmarks();
   RegisterPeakMemoryBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -126,7 +126,7 @@ TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCac
 void TEngine::TakeUp(const TModelState& State) {
   CheckNumbersInPlay(State);
   if (BoundForRun) return;
-  if (Cache.Adopt(State)) {
+  if (Cache.Adopt(State, Settings.CacheBytes)) {
     Turns.Clear();
     Counts.Clear();
   }

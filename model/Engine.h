@@ -26,6 +26,7 @@ struct TEngineSettings {
   TSimdPath Path = WidestSimdPath();
   bool CacheUtilities = true;   // keep each cell's column of squared utilities across turns and rounds
   bool RememberResults = true;  // answer a count or a turn seen before from memory
+  std::size_t CacheBytes = DefaultCacheBytes;  // the most memory the cache's columns may take
 };
 
 struct TEngineStats {

@@ -2,6 +2,7 @@
 // whose arrays are smaller than its own numbers claim, and the message names the number at fault.
 #include "ModelState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,7 +19,8 @@ namespace {
 }  // namespace
 
 void CheckNumbersInPlay(const TModelState& State) {
-  if (State.VoterCount < 0 || State.VoterCount > MaxVoters) Broken("VoterCount", State.VoterCount, MaxVoters);
+  const long Most = std::min<long>(MaxVoters, State.Voters.Capacity());
+  if (State.VoterCount < 0 || State.VoterCount > Most) Broken("VoterCount", State.VoterCount, Most);
   if (State.PartyCount > MaxParties) Broken("PartyCount", State.PartyCount, MaxParties);
 }
 

@@ -1,26 +1,23 @@
 // The lasting state of the simulation: voters, grid, parties and the two constant tables.
-// Everything is fixed-size and indexed from 1 as the model is described (entry 0 of each array
-// is unused), so that a loop "for p = 1 .. PartyCount" reads the same in code as in the model.
-// One TModelState lives for the whole life of the program and every reset rebuilds it in place;
-// nothing in it is allocated or freed after construction.
+// Everything is indexed from 1 as the model is described (entry 0 of each array is unused), so that
+// a loop "for p = 1 .. PartyCount" reads the same in code as in the model. The grid and the parties
+// are of fixed size; the voters' storage holds the window's 10,000 from construction and grows only
+// when a set-up draws more (research settings), so the window's model stays the size it always was.
+// One TModelState lives for the whole life of the program and every reset rebuilds it in place.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "VoterStore.h"
+
 namespace quorvane {
 
-inline constexpr int MaxVoters = 10000;
+inline constexpr int MaxVoters = 1000000;   // the most voters any set-up makes
+inline constexpr int WindowVoters = 10000;  // the voters of the window's set-up
 inline constexpr int MaxParties = 10;
 inline constexpr int GridSize = 50;   // cells per column and per row
 inline constexpr int CellPixels = 8;  // a cell is 8 x 8 pixels of the plane
-
-struct TVoter {
-  int32_t Id = 0;
-  int32_t X = 0;  // pixel column of the plane, never clamped
-  int32_t Y = 0;  // pixel row of the plane, never clamped
-  friend bool operator==(const TVoter&, const TVoter&) = default;
-};
 
 struct TCell {
   int32_t Count = 0;  // voters counted into this cell
@@ -71,7 +68,7 @@ inline constexpr std::array<TColor, 16> Colors = {
 };
 
 struct TModelState {
-  std::array<TVoter, MaxVoters + 1> Voters{};
+  TVoterStore Voters{WindowVoters};
   std::array<std::array<TCell, GridSize + 1>, GridSize + 1> Grid{};  // Grid[column][row]
   std::array<TParty, MaxParties + 1> Parties{};
   int32_t VoterCount = 0;
@@ -81,7 +78,7 @@ struct TModelState {
 };
 
 // The invariant on the numbers in play that every loop over the voters or the parties relies on:
-// 0 <= VoterCount <= MaxVoters and 0 <= PartyCount <= MaxParties, so that entries 1 .. VoterCount of
+// 0 <= VoterCount <= MaxVoters, VoterCount within the voters' storage, and 0 <= PartyCount <= MaxParties, so that entries 1 .. VoterCount of
 // Voters and 1 .. PartyCount of Parties exist. The set-up always keeps it. The engine checks it, here
 // and nowhere else, whenever it takes up a state; a state that breaks it stops the program with a
 // message on standard error, since counting fewer voters or parties than the state claims would give

@@ -78,11 +78,16 @@ void MoveParty(TModelState& State, TRunDisplay& Display, int32_t p, TCellPositio
   Display.PaintParty(p);
 }
 
-void MoveParties(TModel& Model, TRunDisplay& Display, const TOrder& Order) {
+bool MoveParties(TModel& Model, TRunDisplay& Display, const TOrder& Order) {
+  bool Moved = false;
   for (int pos = 1; pos <= Model.State.PartyCount; ++pos) {
     const int32_t p = Order[pos];
-    MoveParty(Model.State, Display, p, BestMove(Model, p));
+    const TCellPosition Cell = BestMove(Model, p);
+    const TParty& Party = Model.State.Parties[p];
+    Moved = Moved || Party.X != Cell.Column || Party.Y != Cell.Row;
+    MoveParty(Model.State, Display, p, Cell);
   }
+  return Moved;
 }
 
 }  // namespace quorvane

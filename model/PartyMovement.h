@@ -37,6 +37,7 @@ TCellPosition BestMove(TModel& Model, int32_t p);
 
 void MoveParty(TModelState& State, TRunDisplay& Display, int32_t p, TCellPosition Cell);
 
-void MoveParties(TModel& Model, TRunDisplay& Display, const TOrder& Order);
+// Moves every party once in Order; true when at least one of them changed its cell.
+bool MoveParties(TModel& Model, TRunDisplay& Display, const TOrder& Order);
 
 }  // namespace quorvane

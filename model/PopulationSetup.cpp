@@ -63,10 +63,9 @@ void DrawVoters(TModelState& State, TRandom& Random, int DistributionIndex) {
   }
 }
 
-}  // namespace
-
-uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionIndex, int PartiesIndex,
-                       std::optional<uint32_t> Seed) {
+// The set-up's steps for settings already checked (or the window's, which always hold).
+uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationSettings& Settings,
+                         std::optional<uint32_t> Seed) {
   uint32_t Used = 0;
   if (Seed) {
     Used = *Seed;
@@ -75,12 +74,18 @@ uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionInde
     Used = Random.SeedFromClock();
   }
 
-  State.VoterCount = MaxVoters;
+  State.VoterCount = Settings.Electorate ? Settings.Electorate->Count() : Settings.VoterCount;
+  State.Voters.Reserve(State.VoterCount);
   for (int p = 1; p <= MaxParties; ++p) State.PartyActive[p] = 1;
   for (int i = 1; i <= GridSize; ++i)
     for (int j = 1; j <= GridSize; ++j) State.Grid[i][j] = TCell{};
 
-  DrawVoters(State, Random, DistributionIndex);
+  if (Settings.Electorate) {
+    const std::vector<int32_t>& XY = Settings.Electorate->XY;
+    for (int32_t i = 1; i <= State.VoterCount; ++i) State.Voters[i] = TVoter{i, XY[2 * (i - 1)], XY[2 * (i - 1) + 1]};
+  } else {
+    DrawVoters(State, Random, Settings.DistributionIndex);
+  }
 
   // A voter outside -7 .. 399 in either coordinate has no cell; it is counted nowhere.
   for (int32_t i = 1; i <= State.VoterCount; ++i) {
@@ -91,18 +96,40 @@ uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionInde
   for (int i = 1; i <= GridSize; ++i)
     for (int j = 1; j <= GridSize; ++j) State.Grid[i][j].Level = LevelOfCount(State.Grid[i][j].Count);
 
-  State.PartyCount = static_cast<uint8_t>(PartiesForIndex(PartiesIndex));
+  State.PartyCount = static_cast<uint8_t>(Settings.PartyCount);
   for (int p = 1; p <= State.PartyCount; ++p) {
     TParty& Party = State.Parties[p];
     Party.Id = p;
     Party.Popularity = 1.0;
-    do {
-      Party.X = static_cast<int32_t>(Random.UniformBelow(30)) + 10;
-      Party.Y = static_cast<int32_t>(Random.UniformBelow(30)) + 10;
-    } while (State.Grid[Party.X][Party.Y].Party != 0);
+    if (!Settings.StartCells.empty()) {
+      Party.X = Settings.StartCells[p - 1].Column;
+      Party.Y = Settings.StartCells[p - 1].Row;
+    } else {
+      do {
+        Party.X = static_cast<int32_t>(Random.UniformBelow(30)) + 10;
+        Party.Y = static_cast<int32_t>(Random.UniformBelow(30)) + 10;
+      } while (State.Grid[Party.X][Party.Y].Party != 0);
+    }
     State.Grid[Party.X][Party.Y].Party = p;
   }
   return Used;
+}
+
+}  // namespace
+
+uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionIndex, int PartiesIndex,
+                       std::optional<uint32_t> Seed) {
+  TPopulationSettings Settings;
+  Settings.DistributionIndex = DistributionIndex;
+  Settings.VoterCount = WindowVoters;
+  Settings.PartyCount = PartiesForIndex(PartiesIndex);
+  return BuildPopulation(State, Random, Settings, Seed);
+}
+
+uint32_t StartupValues(TModelState& State, TRandom& Random, const TPopulationSettings& Settings,
+                       std::optional<uint32_t> Seed) {
+  CheckPopulationSettings(Settings);
+  return BuildPopulation(State, Random, Settings, Seed);
 }
 
 }  // namespace quorvane

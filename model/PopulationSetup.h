@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "ModelSettings.h"
 #include "ModelState.h"
 #include "Random.h"
 
@@ -22,6 +23,12 @@ uint8_t LevelOfCount(int32_t Count);
 // "Dstribution" and "N of Parties". Without a Seed the generator is seeded from the clock.
 // Returns the seed used.
 uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionIndex, int PartiesIndex,
+                       std::optional<uint32_t> Seed = std::nullopt);
+
+// A new population from open settings: any number of voters (or the electorate given) and of
+// parties, start cells drawn or given. Throws TSettingsError when a setting is out of range.
+// The generator is seeded all the same, so a run's shuffles follow from the seed.
+uint32_t StartupValues(TModelState& State, TRandom& Random, const TPopulationSettings& Settings,
                        std::optional<uint32_t> Seed = std::nullopt);
 
 }  // namespace quorvane

@@ -18,7 +18,7 @@ int RoundsForIndex(int Index) {
 }
 
 bool TSimulationRun::SetRounds() {
-  MaxRound = RoundsForIndex(Display.RoundsSetting());
+  MaxRound = Rounds > 0 ? Rounds : RoundsForIndex(Display.RoundsSetting());
   return MaxRound > 0;
 }
 
@@ -36,6 +36,7 @@ void TSimulationRun::NextRound() {
 void TSimulationRun::CheckEnd() {
   if (RoundNo >= MaxRound) Finished = true;
   if (Model.State.VoterCount == 0) Finished = true;
+  if (StopWhenStill && Still) Finished = true;
 }
 
 void TSimulationRun::ReportEnd() { Display.AddLogLine("Normal End of Job"); }
@@ -48,7 +49,7 @@ bool TSimulationRun::Run() {
     NextRound();
     CountVotes(Model, Display);
     if (Observer) Observer->RoundCounted(RoundNo);
-    MoveParties(Model, Display, Order);
+    Still = !MoveParties(Model, Display, Order);
     if (Observer) Observer->RoundMoved(RoundNo);
     if (RoundNo >= 2) Display.PaintChartColumn(RoundNo);
     CheckEnd();

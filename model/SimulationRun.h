@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Model.h"
+#include "ModelSettings.h"
 #include "PartyMovement.h"
 #include "RunDisplay.h"
 #include "RunObserver.h"
@@ -17,6 +18,13 @@ class TSimulationRun {
  public:
   TSimulationRun(TModel& Model, TRunDisplay& Display, TRunObserver* Observer = nullptr)
       : Model(Model), Display(Display), Observer(Observer) {}
+
+  // A run of any number of rounds, and optionally one that ends once the parties stand still. The
+  // rounds come from Settings rather than from the display's menu; the popularity rule is still read
+  // through the display at every count, so Settings.PopularityRule is the display's to return.
+  TSimulationRun(TModel& Model, TRunDisplay& Display, const TRunSettings& Settings, TRunObserver* Observer = nullptr)
+      : Model(Model), Display(Display), Observer(Observer), Rounds(Settings.MaxRound),
+        StopWhenStill(Settings.StopWhenStill) {}
 
   // Runs every round and logs "Normal End of Job". A rounds setting outside the four choices
   // cannot come from the window; the run then refuses to start and returns false.
@@ -37,10 +45,20 @@ class TSimulationRun {
   TModel& Model;
   TRunDisplay& Display;
   TRunObserver* Observer;
+  int32_t Rounds = 0;  // 0: from the display's "Rounds"
+  bool StopWhenStill = false;
+  bool Still = false;  // no party changed its cell in the round just made
 };
 
 inline bool RunSimulation(TModel& Model, TRunDisplay& Display, TRunObserver* Observer = nullptr) {
   return TSimulationRun(Model, Display, Observer).Run();
+}
+
+// A run of open settings; throws TSettingsError when they are out of range.
+inline bool RunSimulation(TModel& Model, TRunDisplay& Display, const TRunSettings& Settings,
+                          TRunObserver* Observer = nullptr) {
+  CheckRunSettings(Settings);
+  return TSimulationRun(Model, Display, Settings, Observer).Run();
 }
 
 }  // namespace quorvane

@@ -1,11 +1,12 @@
 // Eviction scans the slots for the oldest use. That happens at most once per new cell, a few hundred
 // times in a run, and is cheap next to working out the column; in exchange the columns handed out
 // within one count (at most MaxParties + MaxTrials of them, all younger than every other slot) can
-// never evict one another.
+// never evict one another, as long as the pool has more slots than that (LeastSlots).
 //
 // The pool is asked to live on huge pages where the system offers them: a run touches some twenty
 // megabytes of it for the first time, and thousands of small page faults would cost more than the
-// columns themselves. It is only advice; with small pages the results are the same.
+// columns themselves. It is only advice; with small pages the results are the same. The pool is
+// allocated at the first binding that needs it and kept while it is large enough.
 #include "UtilityCache.h"
 
 #include <algorithm>
@@ -22,26 +23,21 @@ namespace quorvane {
 
 namespace {
 
-constexpr std::size_t ColumnLength = MaxVoters;  // a multiple of KernelLanes, and of 8 Doubles = 64 bytes
-static_assert(ColumnLength % KernelLanes == 0);
-static_assert(MaxParties + MaxTrials < TUtilityCache::Slots);
+static_assert(KernelLanes * sizeof(double) == 64, "a column of whole vectors is a run of whole cache lines");
+static_assert(TUtilityCache::LeastSlots <= TUtilityCache::Slots);
 
-constexpr std::size_t PoolAlignment = std::size_t{2} << 20;
-constexpr std::size_t PoolBytes =
-    (ColumnLength * TUtilityCache::Slots * sizeof(double) + PoolAlignment - 1) / PoolAlignment * PoolAlignment;
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+std::size_t RoundUp(std::size_t Bytes, std::size_t Unit) { return (Bytes + Unit - 1) / Unit * Unit; }
+
+template <class TDoubles>
+TDoubles Allocate(std::size_t Bytes, std::size_t Alignment) {
+  auto* Memory = static_cast<double*>(std::aligned_alloc(Alignment, RoundUp(std::max<std::size_t>(Bytes, 1), Alignment)));
+  if (Memory == nullptr) throw std::bad_alloc();
+  return TDoubles(Memory);
+}
 
 }  // namespace
-
-TUtilityCache::TUtilityCache()
-    : Pool(static_cast<double*>(std::aligned_alloc(PoolAlignment, PoolBytes))),
-      VoterX(std::make_unique<double[]>(MaxVoters)),
-      VoterY(std::make_unique<double[]>(MaxVoters)) {
-  if (Pool == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  madvise(Pool.get(), PoolBytes, MADV_HUGEPAGE);
-#endif
-  Drop();
-}
 
 void TUtilityCache::Drop() {
   SlotOfCell.fill(-1);
@@ -50,16 +46,38 @@ void TUtilityCache::Drop() {
   Clock = 0;
 }
 
-bool TUtilityCache::Adopt(const TModelState& State) {
+bool TUtilityCache::Adopt(const TModelState& State, std::size_t BudgetBytes) {
   const int32_t Count = State.VoterCount;
-  bool Same = Count == AdoptedCount;
+  bool Same = Count == AdoptedCount && BudgetBytes == AdoptedBudget;
   for (int32_t j = 0; Same && j < Count; ++j)
     Same = VoterX[j] == State.Voters[j + 1].X && VoterY[j] == State.Voters[j + 1].Y;
   if (Same) return false;
+
+  const std::size_t Length = static_cast<std::size_t>(RoundUpToLanes(Count));
+  if (Length != ColumnLength || !VoterX) {
+    VoterX = Allocate<TDoubles>(Length * sizeof(double), 64);
+    VoterY = Allocate<TDoubles>(Length * sizeof(double), 64);
+  }
+  ColumnLength = Length;
   AdoptedCount = Count;
-  for (int32_t j = 0; j < MaxVoters; ++j) {
-    VoterX[j] = j < Count ? State.Voters[j + 1].X : 0;
-    VoterY[j] = j < Count ? State.Voters[j + 1].Y : 0;
+  AdoptedBudget = BudgetBytes;
+  for (std::size_t j = 0; j < Length; ++j) {
+    const bool InPlay = j < static_cast<std::size_t>(Count);
+    VoterX[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].X : 0;
+    VoterY[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].Y : 0;
+  }
+
+  const std::size_t ColumnBytes = std::max<std::size_t>(Length * sizeof(double), 1);
+  SlotsInUse = static_cast<int>(std::min<std::size_t>(Slots, BudgetBytes / ColumnBytes));
+  if (!Usable()) SlotsInUse = 0;
+  const std::size_t Needed = Length * SlotsInUse * sizeof(double);
+  if (Needed > PoolBytes) {
+    Pool.reset();
+    PoolBytes = RoundUp(Needed, HugePage);
+    Pool = Allocate<TDoubles>(PoolBytes, HugePage);
+#ifdef MADV_HUGEPAGE
+    madvise(Pool.get(), PoolBytes, MADV_HUGEPAGE);
+#endif
   }
   Drop();
   return true;
@@ -69,7 +87,7 @@ const double* TUtilityCache::Column(TSimdPath Path, int32_t Column, int32_t Row)
   const int Cell = Column * CellRange + Row;
   int Slot = SlotOfCell[Cell];
   if (Slot < 0) {
-    Slot = static_cast<int>(std::min_element(LastUse.begin(), LastUse.end()) - LastUse.begin());
+    Slot = static_cast<int>(std::min_element(LastUse.begin(), LastUse.begin() + SlotsInUse) - LastUse.begin());
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);
     SlotOfCell[Cell] = static_cast<int16_t>(Slot);

@@ -33,7 +33,7 @@ void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityCache
   const int32_t Count = State.VoterCount;
   if (Count == 0) return;
   const double* Columns[MaxColumns] = {};
-  bool Keep = Cache != nullptr;
+  bool Keep = Cache != nullptr && Cache->Usable();
   for (int c = 0; c < CellCount; ++c) Keep = Keep && TUtilityCache::Keepable(Cells[c].Column, Cells[c].Row);
   if (Keep) {
     for (int c = 0; c < CellCount; ++c) Columns[c] = Cache->Column(Path, Cells[c].Column, Cells[c].Row);

@@ -1,6 +1,6 @@
-// Full tables of 10,000 x 10 Doubles for utilities and shares, filled and summed exactly in the
+// Full tables of VoterCount x 10 Doubles for utilities and shares, filled and summed exactly in the
 // order the rules give. The tables are static to keep them off the caller's stack, so the
-// transcription serves one caller at a time.
+// transcription serves one caller at a time; they are lengthened to the voters in play as needed.
 #include "PlainRun.h"
 
 #include <array>
@@ -11,13 +11,20 @@ namespace quorvane::reference {
 
 namespace {
 
-using TTable = std::array<std::array<double, 11>, 10001>;
-TTable Utility;
-TTable Share;
+using TTable = std::vector<std::array<double, 11>>;
+TTable Utility(10001);
+TTable Share(10001);
+
+void Lengthen(const TState& State) {
+  const std::size_t Rows = static_cast<std::size_t>(State.VoterCount) + 1;
+  if (Utility.size() < Rows) Utility.resize(Rows);
+  if (Share.size() < Rows) Share.resize(Rows);
+}
 
 }  // namespace
 
 void CountVotes(TState& State, int PopularityRule, std::vector<std::string>& Log) {
+  Lengthen(State);
   std::array<double, 11> VoteTotal{};
   for (int i = 1; i <= State.PartyCount; i++) VoteTotal[i] = 0;
   for (int j = 1; j <= State.VoterCount; j++) {
@@ -51,6 +58,7 @@ void CountVotes(TState& State, int PopularityRule, std::vector<std::string>& Log
 }
 
 double SiteVotes(const TState& State, int p, uint8_t c, uint8_t r) {
+  Lengthen(State);
   std::array<double, 11> VoteTotal{};
   for (int j = 1; j <= State.VoterCount; j++) {
     for (int i = 1; i <= State.PartyCount; i++) {
@@ -110,7 +118,7 @@ TMove BestMove(const TState& State, int p) {
 }
 
 void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::vector<std::string>& Log,
-         const std::function<void(int RoundNo)>& AtRoundStart) {
+         const std::function<void(int RoundNo)>& AtRoundStart, bool StopWhenStill) {
   int32_t Order[11];
   int RoundNo = 0;
   bool Finished = false;
@@ -127,9 +135,11 @@ void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::
         Order[b] = Keep;
       }
     CountVotes(State, PopularityRule, Log);
+    bool Moved = false;
     for (int pos = 1; pos <= State.PartyCount; pos++) {
       const int p = Order[pos];
       const TMove Cell = BestMove(State, p);
+      if (Cell.Column != State.Parties[p].X || Cell.Row != State.Parties[p].Y) Moved = true;
       State.Grid[State.Parties[p].X][State.Parties[p].Y].Party = 0;
       State.Parties[p].X = Cell.Column;
       State.Parties[p].Y = Cell.Row;
@@ -137,6 +147,7 @@ void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::
     }
     if (RoundNo >= MaxRound) Finished = true;
     if (State.VoterCount == 0) Finished = true;
+    if (StopWhenStill && !Moved) Finished = true;
   } while (!Finished);
   Log.emplace_back("Normal End of Job");
 }

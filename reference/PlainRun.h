@@ -28,7 +28,8 @@ TMove BestMove(const TState& State, int p);
 
 // One run of MaxRound rounds, its shuffles drawn from Stream. AtRoundStart is called as each round
 // starts, before its count.
+// With StopWhenStill, the run also ends after the first round in which no party changed its cell.
 void Run(TState& State, TStream& Stream, int MaxRound, int PopularityRule, std::vector<std::string>& Log,
-         const std::function<void(int RoundNo)>& AtRoundStart);
+         const std::function<void(int RoundNo)>& AtRoundStart, bool StopWhenStill = false);
 
 }  // namespace quorvane::reference

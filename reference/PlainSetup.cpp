@@ -43,8 +43,15 @@ double Normal(TStream& Stream, double Mean, double Deviation) {
 }
 
 void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int PartiesIndex, uint32_t Seed) {
+  const int Parties[] = {2, 3, 5, 10};
+  StartupValues(State, Stream, DistributionIndex, 10000, Parties[PartiesIndex], nullptr, nullptr, Seed);
+}
+
+void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int32_t VoterCount, int PartyCount,
+                   const int32_t* Given, const int32_t* Starts, uint32_t Seed) {
   Stream.Seed(Seed);
-  State.VoterCount = 10000;
+  State.VoterCount = VoterCount;
+  if (State.Voters.size() < static_cast<std::size_t>(VoterCount) + 1) State.Voters.resize(VoterCount + 1);
   for (int p = 1; p <= 10; p++) State.PartyActive[p] = 1;
   for (int i = 1; i <= 50; i++)
     for (int j = 1; j <= 50; j++) {
@@ -54,6 +61,12 @@ void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int Pa
     }
 
   for (int i = 1; i <= State.VoterCount; i++) {
+    State.Voters[i].Id = i;
+    if (Given != nullptr) {
+      State.Voters[i].X = Given[2 * (i - 1)];
+      State.Voters[i].Y = Given[2 * (i - 1) + 1];
+      continue;
+    }
     double MeanX = 200, DevX = 50, MeanY = 200, DevY = 50;  // "Unimodal"
     if (DistributionIndex == 1 && i <= State.VoterCount / 2) {
       MeanX = 250, DevX = 30, MeanY = 150, DevY = 30;
@@ -62,7 +75,6 @@ void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int Pa
     } else if (DistributionIndex == 2) {
       DevY = 5;
     }
-    State.Voters[i].Id = i;
     State.Voters[i].X = RoundHalfToEven(Normal(Stream, MeanX, DevX));
     State.Voters[i].Y = RoundHalfToEven(Normal(Stream, MeanY, DevY));
   }
@@ -75,15 +87,19 @@ void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int Pa
   for (int i = 1; i <= 50; i++)
     for (int j = 1; j <= 50; j++) State.Grid[i][j].Level = Level(State.Grid[i][j].Count);
 
-  const int Parties[] = {2, 3, 5, 10};
-  State.PartyCount = static_cast<uint8_t>(Parties[PartiesIndex]);
+  State.PartyCount = static_cast<uint8_t>(PartyCount);
   for (int p = 1; p <= State.PartyCount; p++) {
     State.Parties[p].Id = p;
     State.Parties[p].Popularity = 1.0;
-    do {
-      State.Parties[p].X = static_cast<int32_t>(Stream.UniformBelow(30)) + 10;
-      State.Parties[p].Y = static_cast<int32_t>(Stream.UniformBelow(30)) + 10;
-    } while (State.Grid[State.Parties[p].X][State.Parties[p].Y].Party != 0);
+    if (Starts != nullptr) {
+      State.Parties[p].X = Starts[2 * (p - 1)];
+      State.Parties[p].Y = Starts[2 * (p - 1) + 1];
+    } else {
+      do {
+        State.Parties[p].X = static_cast<int32_t>(Stream.UniformBelow(30)) + 10;
+        State.Parties[p].Y = static_cast<int32_t>(Stream.UniformBelow(30)) + 10;
+      } while (State.Grid[State.Parties[p].X][State.Parties[p].Y].Party != 0);
+    }
     State.Grid[State.Parties[p].X][State.Parties[p].Y].Party = p;
   }
 }

@@ -16,4 +16,11 @@ double Normal(TStream& Stream, double Mean, double Deviation);
 // and "N of Parties". Votes and LastVotes, and the parties above PartyCount, are left as they are.
 void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int PartiesIndex, uint32_t Seed);
 
+// The same with the numbers free: VoterCount voters drawn from the distribution, or, when Given is not
+// null, VoterCount voters taken from Given as X, Y pairs with no draw; PartyCount parties, drawn onto
+// cells, or, when Starts is not null, party p on column Starts[2 (p - 1)] and row Starts[2 (p - 1) + 1]
+// with no draw. The settings are taken as they come: the caller keeps them in range.
+void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int32_t VoterCount, int PartyCount,
+                   const int32_t* Given, const int32_t* Starts, uint32_t Seed);
+
 }  // namespace quorvane::reference

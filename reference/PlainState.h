@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace quorvane::reference {
 
@@ -22,9 +23,10 @@ struct TParty {
   double Popularity, Votes, LastVotes;
 };
 
-// Zero-filled when made with {}, as the program's state is at start.
+// Zero-filled when made with {}, as the program's state is at start. The voters' array holds the
+// window's 10,000 voters and is lengthened by a set-up that makes more.
 struct TState {
-  TVoter Voters[10001];
+  std::vector<TVoter> Voters = std::vector<TVoter>(10001);
   TCell Grid[51][51];  // Grid[column][row]
   TParty Parties[11];
   int32_t VoterCount;

@@ -26,7 +26,7 @@ inline std::unique_ptr<TModelState> MapFixture() {
     State->PartyActive[p] = 1;
   }
   State->PartyCount = 3;
-  State->VoterCount = MaxVoters;
+  State->VoterCount = WindowVoters;
   return State;
 }
 

@@ -84,7 +84,7 @@ TEST(EngineState, NewVotersAreNoticedAfterResetsHandEditsAndNewVoterCounts) {
     {
       SCOPED_TRACE("voters moved by hand");
       for (int j = 1; j <= 400; j += 3) Model->State.Voters[j].X += 3;
-      Model->State.Voters[MaxVoters].Y -= 1;  // the last voter too
+      Model->State.Voters[WindowVoters].Y -= 1;  // the last voter too
       ExpectEverythingAsPlain(*Model);
     }
     {
@@ -195,9 +195,9 @@ TEST(EngineStateDeathTest, NumbersInPlayOutsideTheArraysStopWithAMessage) {
     uint8_t PartyCount;
     const char* Message;
   };
-  for (const TBroken& Broken : {TBroken{MaxVoters, MaxParties + 1, "PartyCount is 11, outside 0 .. 10"},
+  for (const TBroken& Broken : {TBroken{WindowVoters, MaxParties + 1, "PartyCount is 11, outside 0 .. 10"},
                                 TBroken{-1, 5, "VoterCount is -1, outside 0 .. 10000"},
-                                TBroken{MaxVoters + 1, 5, "VoterCount is 10001, outside 0 .. 10000"}}) {
+                                TBroken{WindowVoters + 1, 5, "VoterCount is 10001, outside 0 .. 10000"}}) {
     SCOPED_TRACE(Broken.Message);
     auto Model = PopulatedModel(TEngineSettings{}, 0, 3, 3u);
     Model->State.VoterCount = Broken.VoterCount;
@@ -208,6 +208,15 @@ TEST(EngineStateDeathTest, NumbersInPlayOutsideTheArraysStopWithAMessage) {
     EXPECT_DEATH(BestMove(*Model, 1), Broken.Message);
     EXPECT_DEATH(RunSimulation(*Model, Display), Broken.Message);
   }
+}
+
+// Beyond the million voters that the arrays may be made to hold, the invariant stops the program too.
+TEST(EngineStateDeathTest, MoreThanAMillionVotersStopWithAMessage) {
+  auto Model = PopulatedModel(TEngineSettings{}, 0, 0, 3u);
+  Model->State.Voters.Reserve(MaxVoters + 1);
+  Model->State.VoterCount = MaxVoters + 1;
+  testing::TRecordingDisplay Display;
+  EXPECT_DEATH(CountVotes(*Model, Display), "VoterCount is 1000001, outside 0 .. 1000000");
 }
 
 // An engine with its cache and its memory of results both switched off counts everything afresh, as

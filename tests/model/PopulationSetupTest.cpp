@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <memory>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "HandPlacedModel.h"
 #include "RecordingDisplay.h"
@@ -191,6 +193,99 @@ TEST(PopulationSetup, WithoutASeedEachResetDrawsANewPopulation) {
   EXPECT_FALSE(Voters == Model->State.Voters);
   auto Again = Populated(0, 2, Second);
   EXPECT_TRUE(Again->State == Model->State) << "the returned seed replays it";
+}
+
+// The window's model keeps the window's storage for voters; only a set-up with more voters grows it,
+// and a later smaller set-up reuses it.
+TEST(PopulationSetup, VoterStorageGrowsOnlyForMoreVotersThanTheWindows) {
+  auto Model = std::make_unique<TModel>();
+  EXPECT_EQ(Model->State.Voters.Capacity(), WindowVoters);
+  StartupValues(Model->State, Model->Random, 0, 3, 5u);
+  EXPECT_EQ(Model->State.Voters.Capacity(), WindowVoters);
+  TPopulationSettings Settings;
+  Settings.VoterCount = 25000;
+  StartupValues(Model->State, Model->Random, Settings, 5u);
+  EXPECT_EQ(Model->State.VoterCount, 25000);
+  EXPECT_EQ(Model->State.Voters.Capacity(), 25000);
+  EXPECT_EQ(Model->State.Voters[25000].Id, 25000);
+  StartupValues(Model->State, Model->Random, 0, 3, 5u);
+  EXPECT_EQ(Model->State.VoterCount, WindowVoters);
+  EXPECT_EQ(Model->State.Voters.Capacity(), 25000);
+}
+
+// The window's set-up is the open set-up at the window's values: the same state and the same stream.
+TEST(PopulationSetup, OpenSettingsAtTheWindowsValuesGiveTheWindowsPopulation) {
+  for (const int PartiesIndex : {0, 3}) {
+    auto Window = std::make_unique<TModel>();
+    auto Open = std::make_unique<TModel>();
+    StartupValues(Window->State, Window->Random, 1, PartiesIndex, 12u);
+    TPopulationSettings Settings;
+    Settings.DistributionIndex = 1;
+    Settings.PartyCount = PartiesForIndex(PartiesIndex);
+    StartupValues(Open->State, Open->Random, Settings, 12u);
+    EXPECT_TRUE(Window->State == Open->State);
+    EXPECT_EQ(Window->Random.UniformBelow(1u << 31), Open->Random.UniformBelow(1u << 31));
+  }
+}
+
+TEST(PopulationSetup, OpenSettingsOutOfRangeAreRefusedWithAMessage) {
+  struct TBad {
+    std::function<void(TPopulationSettings&)> Change;
+    const char* Message;
+  };
+  const std::vector<TBad> Cases = {
+      {[](TPopulationSettings& S) { S.PartyCount = 0; }, "parties 0 is outside 1 .. 10"},
+      {[](TPopulationSettings& S) { S.PartyCount = 11; }, "parties 11 is outside 1 .. 10"},
+      {[](TPopulationSettings& S) { S.VoterCount = -1; }, "voters -1 is outside 0 .. 1000000"},
+      {[](TPopulationSettings& S) { S.VoterCount = 1000001; }, "voters 1000001 is outside 0 .. 1000000"},
+      {[](TPopulationSettings& S) { S.DistributionIndex = 3; }, "distribution 3 is outside 0 .. 2"},
+      {[](TPopulationSettings& S) { S.PartyCount = 2, S.StartCells = {{1, 1}}; }, "1 start cells for 2 parties"},
+      {[](TPopulationSettings& S) { S.PartyCount = 2, S.StartCells = {{1, 1}, {51, 3}}; },
+       "start cell 51,3 is outside 1 .. 50"},
+      {[](TPopulationSettings& S) { S.PartyCount = 2, S.StartCells = {{0, 3}, {4, 4}}; },
+       "start cell 0,3 is outside 1 .. 50"},
+      {[](TPopulationSettings& S) { S.PartyCount = 3, S.StartCells = {{7, 8}, {1, 1}, {7, 8}}; },
+       "start cell 7,8 is given twice"},
+  };
+  for (const TBad& Case : Cases) {
+    SCOPED_TRACE(Case.Message);
+    TPopulationSettings Settings;
+    Case.Change(Settings);
+    auto Model = std::make_unique<TModel>();
+    try {
+      StartupValues(Model->State, Model->Random, Settings, 1u);
+      ADD_FAILURE() << "accepted";
+    } catch (const TSettingsError& Fault) {
+      EXPECT_STREQ(Fault.what(), Case.Message);
+    }
+  }
+  for (const int32_t Rounds : {0, 1000001}) {
+    testing::TRecordingDisplay Display;
+    auto Model = std::make_unique<TModel>();
+    EXPECT_THROW(RunSimulation(*Model, Display, TRunSettings{Rounds, 0, false}), TSettingsError);
+  }
+}
+
+// Given start cells are placed and marked and take no draw: the stream after the set-up is the same
+// whatever cells, and however many of them, are given.
+TEST(PopulationSetup, GivenStartCellsArePlacedAndMarked) {
+  auto Model = std::make_unique<TModel>();
+  TPopulationSettings Settings;
+  Settings.PartyCount = 3;
+  Settings.StartCells = {{1, 50}, {50, 1}, {25, 25}};
+  StartupValues(Model->State, Model->Random, Settings, 3u);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(Model->State.Parties[p].X, Settings.StartCells[p - 1].Column);
+    EXPECT_EQ(Model->State.Parties[p].Y, Settings.StartCells[p - 1].Row);
+    EXPECT_EQ(Model->State.Grid[Settings.StartCells[p - 1].Column][Settings.StartCells[p - 1].Row].Party, p);
+  }
+  auto NoParties = std::make_unique<TModel>();
+  TPopulationSettings Drawn;
+  Drawn.PartyCount = 1;
+  Drawn.StartCells = {{9, 9}};
+  StartupValues(NoParties->State, NoParties->Random, Drawn, 3u);
+  EXPECT_EQ(Model->Random.UniformBelow(1u << 31), NoParties->Random.UniformBelow(1u << 31))
+      << "placing given cells must draw nothing";
 }
 
 }  // namespace

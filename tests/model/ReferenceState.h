@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "model/ModelState.h"
@@ -15,7 +16,9 @@ namespace quorvane::testing {
 
 inline std::unique_ptr<reference::TState> ReferenceStateOf(const TModelState& State) {
   auto Copy = std::make_unique<reference::TState>();
-  for (int j = 0; j <= MaxVoters; ++j) Copy->Voters[j] = {State.Voters[j].Id, State.Voters[j].X, State.Voters[j].Y};
+  Copy->Voters.resize(static_cast<std::size_t>(State.Voters.Capacity()) + 1);
+  for (int j = 0; j <= State.Voters.Capacity(); ++j)
+    Copy->Voters[j] = {State.Voters[j].Id, State.Voters[j].X, State.Voters[j].Y};
   for (int i = 0; i <= GridSize; ++i)
     for (int r = 0; r <= GridSize; ++r)
       Copy->Grid[i][r] = {State.Grid[i][r].Count, State.Grid[i][r].Level, State.Grid[i][r].Party};
@@ -36,7 +39,8 @@ inline ::testing::AssertionResult SamePopulation(const TModelState& Engine, cons
     return ::testing::AssertionFailure() << "voters " << Engine.VoterCount << " against " << Reference.VoterCount
                                          << ", parties " << int{Engine.PartyCount} << " against "
                                          << int{Reference.PartyCount};
-  for (int j = 1; j <= MaxVoters; ++j) {
+  // Every voter in play, and the window's 10,000 entries that both sides always hold.
+  for (int j = 1; j <= std::max(Engine.VoterCount, WindowVoters); ++j) {
     const TVoter& A = Engine.Voters[j];
     const reference::TVoter& B = Reference.Voters[j];
     if (A.Id != B.Id || A.X != B.X || A.Y != B.Y)

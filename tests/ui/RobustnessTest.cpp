@@ -87,7 +87,7 @@ TEST_F(WindowRobustness, RandomActionsKeepTheModelSound) {
     if (!F.isVisible()) ShowAgain();
 
     const TModelState& S = State();
-    ASSERT_EQ(S.VoterCount, MaxVoters);
+    ASSERT_EQ(S.VoterCount, WindowVoters);
     ASSERT_EQ(S.PartyCount, PartiesForIndex(F.RadioGroup3->ItemIndex()));
     for (int p = 1; p <= S.PartyCount; ++p) {
       ASSERT_EQ(S.Parties[p].Id, p);

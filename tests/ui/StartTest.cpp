@@ -23,7 +23,7 @@ void ExpectDiscsOfParties(const QImage& Map, const TModelState& State) {
 TEST(WindowStart, ShowsTheSecondPopulationAndStaysWithIt) {
   TForm1 Form;
   const TPopulation Created = PopulationOf(Form.Model().State);
-  EXPECT_EQ(Form.Model().State.VoterCount, MaxVoters);
+  EXPECT_EQ(Form.Model().State.VoterCount, WindowVoters);
   EXPECT_EQ(Created.PartyCount, 5);
 
   Form.show();

@@ -1,0 +1,43 @@
+// One message per setting, naming the value and the range, so that the runner can print it as it is.
+#include "ModelSettings.h"
+
+namespace quorvane {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& What) { throw TSettingsError(What); }
+
+std::string Cell(TCellPosition Position) {
+  return std::to_string(Position.Column) + "," + std::to_string(Position.Row);
+}
+
+}  // namespace
+
+void CheckPopulationSettings(const TPopulationSettings& Settings) {
+  if (Settings.PartyCount < 1 || Settings.PartyCount > MaxParties)
+    Refuse("parties " + std::to_string(Settings.PartyCount) + " is outside 1 .. " + std::to_string(MaxParties));
+  const int32_t Voters = Settings.Electorate ? Settings.Electorate->Count() : Settings.VoterCount;
+  if (Voters < 0 || Voters > MaxVoters)
+    Refuse("voters " + std::to_string(Voters) + " is outside 0 .. " + std::to_string(MaxVoters));
+  if (!Settings.Electorate && (Settings.DistributionIndex < 0 || Settings.DistributionIndex > 2))
+    Refuse("distribution " + std::to_string(Settings.DistributionIndex) + " is outside 0 .. 2");
+  if (Settings.StartCells.empty()) return;
+  if (static_cast<int>(Settings.StartCells.size()) != Settings.PartyCount)
+    Refuse(std::to_string(Settings.StartCells.size()) + " start cells for " + std::to_string(Settings.PartyCount) +
+           " parties");
+  for (std::size_t k = 0; k < Settings.StartCells.size(); ++k) {
+    const TCellPosition Start = Settings.StartCells[k];
+    if (!CellInGrid(Start.Column, Start.Row)) Refuse("start cell " + Cell(Start) + " is outside 1 .. 50");
+    for (std::size_t e = 0; e < k; ++e)
+      if (Settings.StartCells[e] == Start) Refuse("start cell " + Cell(Start) + " is given twice");
+  }
+}
+
+void CheckRunSettings(const TRunSettings& Settings) {
+  if (Settings.MaxRound < 1 || Settings.MaxRound > MostRounds)
+    Refuse("rounds " + std::to_string(Settings.MaxRound) + " is outside 1 .. " + std::to_string(MostRounds));
+  if (Settings.PopularityRule < 0 || Settings.PopularityRule > 1)
+    Refuse("popularity " + std::to_string(Settings.PopularityRule) + " is outside 0 .. 1");
+}
+
+}  // namespace quorvane

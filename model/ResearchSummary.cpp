@@ -1,0 +1,51 @@
+// The squared distance is formed exactly as the count forms it (integer offsets, then a Double), so
+// the nearest party here is the one the count weighs most; the square roots are taken only at the end.
+#include "ResearchSummary.h"
+
+#include <cmath>
+
+namespace quorvane {
+
+std::optional<TPoint> VoterMeanPoint(const TModelState& State) {
+  if (State.VoterCount <= 0) return std::nullopt;
+  double SumX = 0.0;
+  double SumY = 0.0;
+  for (int32_t i = 1; i <= State.VoterCount; ++i) {
+    SumX += State.Voters[i].X;
+    SumY += State.Voters[i].Y;
+  }
+  return TPoint{SumX / State.VoterCount, SumY / State.VoterCount};
+}
+
+double Turnout(const TModelState& State) {
+  double Total = 0.0;
+  for (int p = 1; p <= State.PartyCount; ++p) Total += State.Parties[p].Votes;
+  return Total;
+}
+
+std::optional<double> MeanNearestDistance(const TModelState& State) {
+  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
+  double Sum = 0.0;
+  for (int32_t i = 1; i <= State.VoterCount; ++i) {
+    double Least = 0.0;
+    for (int p = 1; p <= State.PartyCount; ++p) {
+      const TParty& Party = State.Parties[State.Parties[p].Id];
+      const int32_t dx = State.Voters[i].X - PixelOfCell(Party.X);
+      const int32_t dy = State.Voters[i].Y - PixelOfCell(Party.Y);
+      double d2 = 0.0;
+      d2 = d2 + dx * dx;
+      d2 = d2 + dy * dy;
+      if (p == 1 || d2 < Least) Least = d2;
+    }
+    Sum += std::sqrt(Least);
+  }
+  return Sum / State.VoterCount;
+}
+
+double DistanceToMean(const TParty& Party, TPoint Mean) {
+  const double dx = PixelOfCell(Party.X) - Mean.X;
+  const double dy = PixelOfCell(Party.Y) - Mean.Y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace quorvane
