@@ -323,12 +323,14 @@ TEST(SweepCommand, AnInterruptedSweepLeavesEveryTargetAsItWas) {
   TScratchFolder Folder("interrupt");
   // An existing target run over with --force: while the run writes its temporary file the target
   // still reads "keep me", and after the interrupt too; the pictures' folder this run made is gone.
+  // The rows' and the summary's temporary files both end in .csv, in no fixed order: any of them
+  // holding data will do (the summary's fills much later).
   const std::string Command =
       std::string("printf 'keep me\\n' > rows.csv; ") +
       "\"$BATCH\" --seeds 1..100000 --parties 10 --rounds 200 --threads 1 --csv rows.csv --summary summary.csv "
       "--png-dir pics --force & pid=$!; "
-      "seen=no; for i in $(seq 400); do t=$(ls -a | grep '^\\.quorvane-.*\\.csv$' | head -n 1); "
-      "if [ -n \"$t\" ] && [ -s \"$t\" ]; then seen=yes; break; fi; sleep 0.05; done; "
+      "seen=no; for i in $(seq 400); do for t in $(ls -a | grep '^\\.quorvane-.*\\.csv$'); do "
+      "[ -s \"$t\" ] && seen=yes; done; [ $seen = yes ] && break; sleep 0.05; done; "
       "echo \"seen=$seen target=$(cat rows.csv)\"; kill -INT $pid; wait $pid";
   const TOutcome Outcome = RunInFolder(Folder.Path, Command);
   EXPECT_EQ(Outcome.Out, "seen=yes target=keep me\n") << "the temporary file holds rows while the target is untouched";
