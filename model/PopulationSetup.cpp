@@ -36,8 +36,7 @@ struct TCloud {
   double MeanX, DevX, MeanY, DevY;
 };
 
-void DrawVoter(TVoter& Voter, int32_t Id, TRandom& Random, const TCloud& Cloud) {
-  Voter.Id = Id;
+void DrawVoter(TVoter& Voter, TRandom& Random, const TCloud& Cloud) {
   Voter.X = RoundHalfEven(normal(Random, Cloud.MeanX, Cloud.DevX));
   Voter.Y = RoundHalfEven(normal(Random, Cloud.MeanY, Cloud.DevY));
 }
@@ -49,16 +48,16 @@ void DrawVoters(TModelState& State, TRandom& Random, int DistributionIndex) {
   constexpr TCloud Band{200, 50, 200, 5};
   switch (static_cast<TDistribution>(DistributionIndex)) {
     case TDistribution::Unimodal:
-      for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], i, Random, Centre);
+      for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, Centre);
       break;
     case TDistribution::Bimodal: {
       const int32_t Half = State.VoterCount / 2;
-      for (int32_t i = 1; i <= Half; ++i) DrawVoter(State.Voters[i], i, Random, UpperRight);
-      for (int32_t i = Half + 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], i, Random, LowerLeft);
+      for (int32_t i = 1; i <= Half; ++i) DrawVoter(State.Voters[i], Random, UpperRight);
+      for (int32_t i = Half + 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, LowerLeft);
       break;
     }
     case TDistribution::Flat:
-      for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], i, Random, Band);
+      for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, Band);
       break;
   }
 }
@@ -82,7 +81,7 @@ uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationS
 
   if (Settings.Electorate) {
     const std::vector<int32_t>& XY = Settings.Electorate->XY;
-    for (int32_t i = 1; i <= State.VoterCount; ++i) State.Voters[i] = TVoter{i, XY[2 * (i - 1)], XY[2 * (i - 1) + 1]};
+    for (int32_t i = 1; i <= State.VoterCount; ++i) State.Voters[i] = TVoter{XY[2 * (i - 1)], XY[2 * (i - 1) + 1]};
   } else {
     DrawVoters(State, Random, Settings.DistributionIndex);
   }

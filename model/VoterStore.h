@@ -3,19 +3,27 @@
 // always has), and more only when a set-up asks for them. A window therefore never pays for the
 // million voters the research settings allow; storage grows at a set-up, never during a run, and
 // never shrinks, so a reset to fewer voters reuses it.
+//
+// A voter is only its pixel: its Id is its index (the set-up numbers voters 1 .. VoterCount in order),
+// so the store is one run of interleaved 32-bit (X, Y) pairs that a front end can hand out as an
+// (N, 2) array without copying (Pairs()).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace quorvane {
 
 struct TVoter {
-  int32_t Id = 0;
   int32_t X = 0;  // pixel column of the plane, never clamped
   int32_t Y = 0;  // pixel row of the plane, never clamped
   friend bool operator==(const TVoter&, const TVoter&) = default;
 };
+
+static_assert(sizeof(TVoter) == 2 * sizeof(int32_t) && std::is_standard_layout_v<TVoter> && offsetof(TVoter, Y) == 4,
+              "voters are stored as interleaved (X, Y) pairs");
 
 class TVoterStore {
  public:
@@ -30,6 +38,9 @@ class TVoterStore {
   void Reserve(int32_t Count) {
     if (Count > Capacity()) Entries.resize(static_cast<std::size_t>(Count) + 1);
   }
+
+  // Voter 1's X, then its Y, then voter 2's X, ...: 2 * Capacity() values.
+  const int32_t* Pairs() const { return &Entries[1].X; }
 
   friend bool operator==(const TVoterStore&, const TVoterStore&) = default;
 

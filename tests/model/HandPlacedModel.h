@@ -16,7 +16,7 @@ inline std::unique_ptr<TModel> HandPlacedModel(const std::vector<std::pair<int, 
   TModelState& State = Model->State;
   State.VoterCount = static_cast<int32_t>(VoterPixels.size());
   for (std::size_t k = 0; k < VoterPixels.size(); ++k)
-    State.Voters[k + 1] = TVoter{static_cast<int32_t>(k + 1), VoterPixels[k].first, VoterPixels[k].second};
+    State.Voters[k + 1] = TVoter{VoterPixels[k].first, VoterPixels[k].second};
   State.PartyCount = static_cast<uint8_t>(PartyCells.size());
   for (std::size_t k = 0; k < PartyCells.size(); ++k) {
     const int p = static_cast<int>(k + 1);

@@ -46,7 +46,6 @@ TEST(PopulationSetup, EveryResetLeavesTheInvariants) {
         ASSERT_EQ(State.PartyCount, PartiesForIndex(PartiesIndex));
         int InGrid = 0;
         for (int i = 1; i <= State.VoterCount; ++i) {
-          ASSERT_EQ(State.Voters[i].Id, i);
           InGrid += CellInGrid(CellOfPixel(State.Voters[i].X), CellOfPixel(State.Voters[i].Y)) ? 1 : 0;
         }
         for (int p = 1; p <= MaxParties; ++p) EXPECT_EQ(State.PartyActive[p], 1);
@@ -207,7 +206,8 @@ TEST(PopulationSetup, VoterStorageGrowsOnlyForMoreVotersThanTheWindows) {
   StartupValues(Model->State, Model->Random, Settings, 5u);
   EXPECT_EQ(Model->State.VoterCount, 25000);
   EXPECT_EQ(Model->State.Voters.Capacity(), 25000);
-  EXPECT_EQ(Model->State.Voters[25000].Id, 25000);
+  EXPECT_EQ(Model->State.Voters.Pairs()[2 * 24999], Model->State.Voters[25000].X);
+  EXPECT_EQ(Model->State.Voters.Pairs()[2 * 24999 + 1], Model->State.Voters[25000].Y);
   StartupValues(Model->State, Model->Random, 0, 3, 5u);
   EXPECT_EQ(Model->State.VoterCount, WindowVoters);
   EXPECT_EQ(Model->State.Voters.Capacity(), 25000);

@@ -18,7 +18,7 @@ inline std::unique_ptr<reference::TState> ReferenceStateOf(const TModelState& St
   auto Copy = std::make_unique<reference::TState>();
   Copy->Voters.resize(static_cast<std::size_t>(State.Voters.Capacity()) + 1);
   for (int j = 0; j <= State.Voters.Capacity(); ++j)
-    Copy->Voters[j] = {State.Voters[j].Id, State.Voters[j].X, State.Voters[j].Y};
+    Copy->Voters[j] = {j, State.Voters[j].X, State.Voters[j].Y};
   for (int i = 0; i <= GridSize; ++i)
     for (int r = 0; r <= GridSize; ++r)
       Copy->Grid[i][r] = {State.Grid[i][r].Count, State.Grid[i][r].Level, State.Grid[i][r].Party};
@@ -43,7 +43,7 @@ inline ::testing::AssertionResult SamePopulation(const TModelState& Engine, cons
   for (int j = 1; j <= std::max(Engine.VoterCount, WindowVoters); ++j) {
     const TVoter& A = Engine.Voters[j];
     const reference::TVoter& B = Reference.Voters[j];
-    if (A.Id != B.Id || A.X != B.X || A.Y != B.Y)
+    if ((j <= Reference.VoterCount && B.Id != j) || A.X != B.X || A.Y != B.Y)
       return ::testing::AssertionFailure() << "voter " << j << ": (" << A.X << ", " << A.Y << ") against (" << B.X
                                            << ", " << B.Y << ")";
   }

@@ -13,9 +13,9 @@ namespace {
 std::unique_ptr<TModelState> SmallState() {
   auto State = std::make_unique<TModelState>();
   State->VoterCount = 3;
-  State->Voters[1] = {1, 12, 15};  // 3 below party 1
-  State->Voters[2] = {2, 40, 7};   // (4, 3) from party 2: 5
-  State->Voters[3] = {3, 0, 0};    // (12, 12) from party 1, d2 = 288; (36, 4) from party 2
+  State->Voters[1] = {12, 15};  // 3 below party 1
+  State->Voters[2] = {40, 7};  // (4, 3) from party 2: 5
+  State->Voters[3] = {0, 0};  // (12, 12) from party 1, d2 = 288; (36, 4) from party 2
   State->PartyCount = 2;
   State->Parties[1] = {1, 2, 2, 1.0, 0.75, 0.0};
   State->Parties[2] = {2, 5, 1, 1.0, 1.5, 0.0};
