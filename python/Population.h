@@ -1,0 +1,59 @@
+// A population and the runs made on it, for the Python package: one model built from the settings
+// and a seed, runs back to back on it like the window's repeated "Start", and the pictures of the
+// map and chart on demand. Pictures are not painted along with the runs: they are made, when first
+// asked for, by a second model that repeats the set-up and the runs so far with painting (the
+// results are the same bits), so runs that nobody draws cost nothing extra and need no Qt.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "RunCapture.h"
+#include "batch/BatchPictures.h"
+#include "batch/Sweep.h"
+#include "model/Model.h"
+#include "model/ModelSettings.h"
+
+namespace quorvane {
+
+class TPopulation {
+ public:
+  // Item: the seed and the indices the recorder writes as words; Settings: the population's. Throws
+  // TSettingsError when Settings are out of range.
+  TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item);
+
+  const TModelState& State() const { return Model->State; }
+  uint32_t Seed() const { return Item.Seed; }
+  uint64_t RunsMade() const { return Runs.size(); }
+
+  // One run on the population as it stands. Poll is called at every round and may throw: the run
+  // is then abandoned and the population is put back as it was before it.
+  std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const std::function<void()>& Poll);
+
+  // The map box after the runs so far, and the "Change of Votes" box as it stood after run Number
+  // (1 for the first; 0 for the state right after the set-up). Poll as for Run.
+  QImage MapImage(const std::function<void()>& Poll);
+  QImage ChartImage(uint64_t Number, const std::function<void()>& Poll);
+
+ private:
+  struct TRunMade {
+    TRunSettings Settings;
+  };
+  struct TPictureModel;
+
+  // Brings the picture model up to run Number; its chart at the end of every run on the way is kept.
+  void PaintUpTo(uint64_t Number, const std::function<void()>& Poll);
+  TSweepItem ItemOf(const TRunSettings& Settings) const;
+
+  TPopulationSettings Settings;
+  TSweepItem Item;
+  std::unique_ptr<TModel> Model;
+  std::vector<TRunMade> Runs;
+  std::shared_ptr<TPictureModel> Pictures;
+};
+
+}  // namespace quorvane
