@@ -10,6 +10,8 @@
 #include <pybind11/stl.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <chrono>
@@ -283,6 +285,10 @@ PYBIND11_MODULE(_core, Module) {
         return ImageArray(Image);
       });
 
+  Module.def("has_qt_application", [] { return QCoreApplication::instance() != nullptr; },
+             "Whether the process has a Qt application (the package starts one for its first picture).");
+  Module.def("qt_platform", [] { return QGuiApplication::platformName().toStdString(); },
+             "The Qt platform the pictures are drawn on; empty before the first picture.");
   Module.def("png_bytes", &PngBytes, "A picture array as the bytes of a PNG file.");
 
   Module.def(
@@ -295,7 +301,7 @@ PYBIND11_MODULE(_core, Module) {
           const py::gil_scoped_acquire Gil;
           try {
             if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            if (Progress) (*Progress)(RunsFinished);
+            if (Progress) (*Progress)(RunsFinished, Tables.RunCount);
           } catch (py::error_already_set& Error) {
             if (!Raised) Raised.emplace(std::move(Error));
             return false;

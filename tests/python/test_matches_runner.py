@@ -1,0 +1,122 @@
+"""The package and the runner are one program: a sweep's frames are the runner's --csv and
+--summary files value for value, a run's log is the runner's log, and pictures are its PNGs pixel
+for pixel, whatever the number of threads."""
+
+import numpy as np
+import pandas as pd
+import pytest
+from PIL import Image
+
+import quorvane as qv
+from conftest import as_read, read_table
+
+SWEEPS = [
+    dict(seeds=range(1, 31), parties=[2, 5, 10], rounds=20),
+    dict(seeds=[3, 7, 11], distribution=["bimodal", "flat"], parties=3, rounds=[20, 50], popularity="votes", runs=2),
+    dict(seeds=7, parties=10, rounds=200, popularity=["constant", "votes"]),
+]
+
+
+def runner_flags(settings):
+    flags = []
+    for keyword, value in settings.items():
+        flags += ["--" + keyword, qv._listed(value)]
+    return flags
+
+
+@pytest.mark.parametrize("settings", SWEEPS)
+def test_sweep_frames_equal_the_runners_files(settings, batch, tmp_path):
+    batch(tmp_path, *runner_flags(settings), "--threads", 2, "--quiet", "--csv", "rows.csv", "--summary", "s.csv")
+    rows, summary = qv.sweep(**settings, threads=2)
+    pd.testing.assert_frame_equal(as_read(rows), read_table(tmp_path / "rows.csv"))
+    pd.testing.assert_frame_equal(as_read(summary), read_table(tmp_path / "s.csv"))
+
+
+def test_frames_do_not_depend_on_the_number_of_threads():
+    settings = dict(seeds=range(1, 41), parties=[2, 10], rounds=50, popularity="votes")
+    one = qv.sweep(**settings, threads=1)
+    two = qv.sweep(**settings, threads=2)
+    for a, b in zip(one, two):
+        pd.testing.assert_frame_equal(a, b)
+
+
+def test_a_shard_is_its_slice_of_the_whole_sweep():
+    settings = dict(seeds=range(1, 12), parties=[2, 3], rounds=20)
+    whole = qv.sweep(**settings, threads=2)
+    parts = [qv.sweep(**settings, shard=(k, 3), threads=1) for k in (1, 2, 3)]
+    for column, frame in enumerate(whole):
+        joined = pd.concat([part[column] for part in parts], ignore_index=True)
+        pd.testing.assert_frame_equal(as_read(joined), as_read(frame))
+
+
+def test_runs_log_frame_and_summary_are_the_runners(batch, tmp_path):
+    arguments = ["--seed", 7, "--distribution", "bimodal", "--parties", 3, "--rounds", 20, "--popularity", "votes",
+                 "--runs", 2]
+    printed = batch(tmp_path, *arguments).stdout.splitlines()
+    batch(tmp_path, *arguments, "--quiet", "--csv", "rows.csv", "--summary", "s.csv")
+    pop = qv.Population(seed=7, distribution="bimodal", parties=3)
+    runs = [pop.run(rounds=20, popularity="votes") for _ in range(2)]
+    assert runs[0].log + runs[1].log == printed
+    assert runs[1].log[-1] == "Normal End of Job"
+    frame = pd.concat([run.frame() for run in runs], ignore_index=True)
+    pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / "rows.csv"))
+    summary = pd.concat([run.summary() for run in runs], ignore_index=True)
+    pd.testing.assert_frame_equal(as_read(summary), read_table(tmp_path / "s.csv"))
+
+
+def test_run_arrays_hold_the_rows_values():
+    pop = qv.Population(seed=3, parties=5)
+    run = pop.run(rounds=50, popularity="votes")
+    rows = run.frame()
+    shape = (run.rounds_made, 5)
+    np.testing.assert_array_equal(run.votes, rows["votes"].to_numpy().reshape(shape))
+    np.testing.assert_array_equal(run.last_votes, rows["last_votes"].to_numpy().reshape(shape))
+    np.testing.assert_array_equal(run.popularity, rows["popularity_weight"].to_numpy().reshape(shape))
+    np.testing.assert_array_equal(run.cells[1:, :, 0], rows["x"].to_numpy().reshape(shape))
+    np.testing.assert_array_equal(run.cells[1:, :, 1], rows["y"].to_numpy().reshape(shape))
+    assert run.cells.dtype == np.int32 and run.cells.shape == (51, 5, 2)
+    np.testing.assert_array_equal(run.cells[-1], pop.cells)
+
+
+def test_a_second_run_continues_like_a_second_start(batch, tmp_path):
+    batch(tmp_path, "--seed", 5, "--rounds", 20, "--runs", 3, "--quiet", "--summary", "s.csv")
+    pop = qv.Population(seed=5)
+    runs = [pop.run(rounds=20) for _ in range(3)]
+    assert [run.number for run in runs] == [1, 2, 3]
+    np.testing.assert_array_equal(runs[1].cells[0], runs[0].cells[-1])
+    pd.testing.assert_frame_equal(as_read(pd.concat([r.summary() for r in runs], ignore_index=True)),
+                                  read_table(tmp_path / "s.csv"))
+
+
+def png(path):
+    return np.asarray(Image.open(path).convert("RGB"))
+
+
+def test_pictures_are_the_runners_pngs(batch, tmp_path):
+    batch(tmp_path, "--seed", 7, "--parties", 10, "--rounds", 200, "--quiet", "--map-png", "map1.png",
+          "--chart-png", "chart1.png")
+    batch(tmp_path, "--seed", 7, "--parties", 10, "--rounds", 200, "--runs", 2, "--quiet", "--map-png", "map2.png",
+          "--chart-png", "chart2.png")
+    pop = qv.Population(seed=7, parties=10)
+    first = pop.run(rounds=200)
+    second = pop.run(rounds=200)
+    # Asked for after both runs: each chart as it stood when its run ended.
+    np.testing.assert_array_equal(second.chart_image(), png(tmp_path / "chart2.png"))
+    np.testing.assert_array_equal(first.chart_image(), png(tmp_path / "chart1.png"))
+    np.testing.assert_array_equal(pop.map_image(), png(tmp_path / "map2.png"))
+    assert pop.map_image().shape == (400, 400, 3) and first.chart_image().shape == (200, 300, 3)
+    assert pop.map_image().dtype == np.uint8
+    again = Image.open(__import__("io").BytesIO(first.chart_image()._repr_png_()))
+    np.testing.assert_array_equal(np.asarray(again.convert("RGB")), png(tmp_path / "chart1.png"))
+
+
+def test_version_is_the_runners(batch, tmp_path):
+    assert qv.version_text() == batch(tmp_path, "--version").stdout
+    assert qv.__version__ == qv.engine["version"]
+    assert qv.version_text().splitlines()[1] == "commit: " + qv.engine["commit"]
+
+
+def test_progress_counts_the_runs_with_tqdm(capsys):
+    qv.sweep(seeds=range(1, 7), rounds=20, threads=2, progress=True)
+    bar = capsys.readouterr().err.replace("\r", "\n").splitlines()
+    assert any(line.startswith("quorvane: 100%") and "6/6" in line for line in bar), bar
