@@ -110,6 +110,14 @@ py::object ColumnsToPython(TTableColumns& Table) {
   return Columns;
 }
 
+// A (rounds, parties) view of one of a run's per-round tables.
+template <std::vector<double> TRunRecord::*Table>
+py::array RoundTable(py::object Self) {
+  const auto& Record = Self.cast<const TRunRecord&>();
+  const py::ssize_t Row = Record.PartyCount * static_cast<py::ssize_t>(sizeof(double));
+  return View((Record.*Table).data(), {Record.RoundsMade, Record.PartyCount}, {Row, sizeof(double)}, Self);
+}
+
 std::string VersionText() {
   return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
          "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
@@ -185,24 +193,9 @@ PYBIND11_MODULE(_core, Module) {
   py::class_<TRunRecord, std::shared_ptr<TRunRecord>>(Module, "RunRecord")
       .def_property_readonly("number", [](const TRunRecord& R) { return R.Number; })
       .def_property_readonly("rounds_made", [](const TRunRecord& R) { return R.RoundsMade; })
-      .def_property_readonly("votes",
-                             [](py::object Self) {
-                               const auto& R = Self.cast<const TRunRecord&>();
-                               return View(R.Votes.data(), {R.RoundsMade, R.PartyCount},
-                                           {R.PartyCount * 8, 8}, Self);
-                             })
-      .def_property_readonly("last_votes",
-                             [](py::object Self) {
-                               const auto& R = Self.cast<const TRunRecord&>();
-                               return View(R.LastVotes.data(), {R.RoundsMade, R.PartyCount},
-                                           {R.PartyCount * 8, 8}, Self);
-                             })
-      .def_property_readonly("popularity",
-                             [](py::object Self) {
-                               const auto& R = Self.cast<const TRunRecord&>();
-                               return View(R.Popularity.data(), {R.RoundsMade, R.PartyCount},
-                                           {R.PartyCount * 8, 8}, Self);
-                             })
+      .def_property_readonly("votes", RoundTable<&TRunRecord::Votes>)
+      .def_property_readonly("last_votes", RoundTable<&TRunRecord::LastVotes>)
+      .def_property_readonly("popularity", RoundTable<&TRunRecord::Popularity>)
       .def_property_readonly("cells",
                              [](py::object Self) {
                                const auto& R = Self.cast<const TRunRecord&>();
