@@ -17,6 +17,8 @@ lib/python3/dist-packages/quorvane/__init__.py
 lib/python3/dist-packages/quorvane/_core$suffix
 lib/python3/dist-packages/quorvane/cluster.py
 share/applications/io.github.quorvane.Quorvane.desktop
+share/doc/python3-quorvane/changelog.gz
+share/doc/python3-quorvane/copyright
 share/doc/quorvane/changelog.gz
 share/doc/quorvane/copyright
 share/icons/hicolor/128x128/apps/io.github.quorvane.Quorvane.png
