@@ -14,7 +14,7 @@ packages=(
   file dpkg-dev help2man lintian desktop-file-utils appstream mmdebstrap
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-pil
   python3-dask python3-distributed python3-matplotlib python3-tqdm
-  python3-nbformat python3-nbclient python3-ipykernel
+  python3-nbformat python3-nbclient python3-ipykernel python3-pyqt6
 )
 
 if [ "${1:-}" = --list ]; then

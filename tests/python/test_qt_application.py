@@ -38,3 +38,20 @@ def test_runs_without_a_display_on_the_offscreen_platform():
         print(qv.Population(seed=1).map_image().shape, qv._core.qt_platform())
     """, DISPLAY="", WAYLAND_DISPLAY="", QT_QPA_PLATFORM="")
     assert out.split() == ["(400,", "400,", "3)", "offscreen"]
+
+
+def test_uses_the_gui_application_the_process_has():
+    out, err = run_python("""
+        import locale
+        from PyQt6.QtGui import QGuiApplication
+        application = QGuiApplication(["host"])
+        before = locale.setlocale(locale.LC_NUMERIC)
+        import quorvane as qv
+        population = qv.Population(seed=3)
+        population.run(rounds=20)
+        picture = population.map_image()
+        assert QGuiApplication.instance() is application
+        assert QGuiApplication.applicationName() == "host", QGuiApplication.applicationName()
+        print(before == locale.setlocale(locale.LC_NUMERIC), picture.shape)
+    """, QT_QPA_PLATFORM="offscreen")
+    assert out.split()[0] == "True"
