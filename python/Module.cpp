@@ -217,7 +217,7 @@ PYBIND11_MODULE(_core, Module) {
   py::class_<TPopulation>(Module, "Population")
       .def(py::init(&MakePopulation), py::arg("flags"), py::arg("voter_count"), py::arg("voters"), py::arg("start"))
       .def_property_readonly("seed", &TPopulation::Seed)
-      .def_property_readonly("runs_made", &TPopulation::RunsMade)
+      .def_property_readonly("runs_made", &TPopulation::RunsMade, py::call_guard<py::gil_scoped_release>())
       .def_property_readonly("party_count", [](const TPopulation& P) { return int(P.State().PartyCount); })
       .def_property_readonly("voters",
                              [](py::object Self) {
@@ -239,14 +239,14 @@ PYBIND11_MODULE(_core, Module) {
                                            {Cell * (GridSize + 1), Cell}, Self);
                              })
       .def_property_readonly("cells",
-                             [](const TPopulation& P) {
-                               const TModelState& State = P.State();
+                             [](TPopulation& P) {
                                std::vector<int32_t> Cells;
-                               for (int p = 1; p <= State.PartyCount; ++p) {
-                                 Cells.push_back(State.Parties[p].X);
-                                 Cells.push_back(State.Parties[p].Y);
+                               {
+                                 const py::gil_scoped_release Released;
+                                 Cells = P.Cells();
                                }
-                               return OwnedArray(std::move(Cells), {State.PartyCount, 2});
+                               const auto Parties = static_cast<py::ssize_t>(Cells.size() / 2);
+                               return OwnedArray(std::move(Cells), {Parties, 2});
                              })
       .def(
           "run",
@@ -268,7 +268,6 @@ PYBIND11_MODULE(_core, Module) {
              return ImageArray(Image);
            })
       .def("chart_image", [](TPopulation& P, uint64_t Number) {
-        if (Number > P.RunsMade()) throw py::index_error("no such run");
         const auto Poll = SignalPoll();
         QImage Image;
         {

@@ -3,6 +3,9 @@
 // their storage, since numpy arrays may be looking at it.
 #include "Population.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "GuiApplication.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
@@ -41,8 +44,19 @@ TSweepItem TPopulation::ItemOf(const TRunSettings& Run) const {
   return Of;
 }
 
+std::vector<int32_t> TPopulation::Cells() {
+  const std::lock_guard<std::mutex> Guard(Turn);
+  std::vector<int32_t> Cells;
+  for (int p = 1; p <= Model->State.PartyCount; ++p) {
+    Cells.push_back(Model->State.Parties[p].X);
+    Cells.push_back(Model->State.Parties[p].Y);
+  }
+  return Cells;
+}
+
 std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, const std::function<void()>& Poll) {
   CheckRunSettings(RunSettings);
+  const std::lock_guard<std::mutex> Guard(Turn);
   auto Record = std::make_shared<TRunRecord>();
   Record->Number = Runs.size() + 1;
   TModelState& State = Model->State;
@@ -91,11 +105,14 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
 }
 
 QImage TPopulation::MapImage(const std::function<void()>& Poll) {
+  const std::lock_guard<std::mutex> Guard(Turn);
   PaintUpTo(Runs.size(), Poll);
   return Pictures->Pictures.Map().copy();
 }
 
 QImage TPopulation::ChartImage(uint64_t Number, const std::function<void()>& Poll) {
+  const std::lock_guard<std::mutex> Guard(Turn);
+  if (Number > Runs.size()) throw std::out_of_range("no run " + std::to_string(Number) + " was made");
   PaintUpTo(Number, Poll);
   return Pictures->Charts[Number];
 }

@@ -2,7 +2,9 @@
 // and a seed, runs back to back on it like the window's repeated "Start", and the pictures of the
 // map and chart on demand. Pictures are not painted along with the runs: they are made, when first
 // asked for, by a second model that repeats the set-up and the runs so far with painting (the
-// results are the same bits), so runs that nobody draws cost nothing extra and need no Qt.
+// results are the same bits), so runs that nobody draws cost nothing extra and need no Qt. Python
+// threads may share a population: its calls take turns (callers let go of the interpreter lock
+// first, since a run takes it back to look for Ctrl-C).
 #pragma once
 
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "RunCapture.h"
@@ -26,16 +29,23 @@ class TPopulation {
   // TSettingsError when Settings are out of range.
   TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item);
 
+  // What does not change after the set-up: the voters and the grid's counts and levels.
   const TModelState& State() const { return Model->State; }
+  // The parties' cells now, (column, row) for each.
+  std::vector<int32_t> Cells();
   uint32_t Seed() const { return Item.Seed; }
-  uint64_t RunsMade() const { return Runs.size(); }
+  uint64_t RunsMade() {
+    const std::lock_guard<std::mutex> Guard(Turn);
+    return Runs.size();
+  }
 
   // One run on the population as it stands. Poll is called at every round and may throw: the run
   // is then abandoned and the population is put back as it was before it.
   std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const std::function<void()>& Poll);
 
   // The map box after the runs so far, and the "Change of Votes" box as it stood after run Number
-  // (1 for the first; 0 for the state right after the set-up). Poll as for Run.
+  // (1 for the first; 0 for the state right after the set-up; std::out_of_range for a run not made).
+  // Poll as for Run.
   QImage MapImage(const std::function<void()>& Poll);
   QImage ChartImage(uint64_t Number, const std::function<void()>& Poll);
 
@@ -49,6 +59,7 @@ class TPopulation {
   void PaintUpTo(uint64_t Number, const std::function<void()>& Poll);
   TSweepItem ItemOf(const TRunSettings& Settings) const;
 
+  std::mutex Turn;
   TPopulationSettings Settings;
   TSweepItem Item;
   std::unique_ptr<TModel> Model;

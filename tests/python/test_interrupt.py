@@ -82,3 +82,20 @@ def test_the_runners_signal_handlers_are_not_installed():
     assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
     for number in (signal.SIGTERM, signal.SIGHUP):
         assert signal.getsignal(number) == signal.SIG_DFL
+
+
+def test_threads_sharing_a_population_take_turns():
+    shared = qv.Population(seed=9, parties=5)
+    made = []
+    threads = [threading.Thread(target=lambda: made.append(shared.run(rounds=100))) for _ in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    alone = qv.Population(seed=9, parties=5)
+    expected = [alone.run(rounds=100) for _ in range(4)]
+    made.sort(key=lambda run: run.number)
+    assert [run.number for run in made] == [1, 2, 3, 4]
+    for run, same in zip(made, expected):
+        assert run.log == same.log
+    np.testing.assert_array_equal(shared.cells, alone.cells)
