@@ -44,7 +44,7 @@ def _listed(value):
         return value
     if isinstance(value, range) and value.step == 1 and len(value) > 0:
         return f"{value.start}..{value.stop - 1}"
-    if isinstance(value, (list, tuple, range, np.ndarray, pd.Index, pd.Series)):
+    if hasattr(value, "__iter__"):
         return ",".join(str(item) for item in value)
     return str(value)
 

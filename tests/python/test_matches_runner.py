@@ -10,23 +10,21 @@ from PIL import Image
 import quorvane as qv
 from conftest import as_read, read_table
 
+# The package's keywords, and the runner's flags for the same sweep.
 SWEEPS = [
-    dict(seeds=range(1, 31), parties=[2, 5, 10], rounds=20),
-    dict(seeds=[3, 7, 11], distribution=["bimodal", "flat"], parties=3, rounds=[20, 50], popularity="votes", runs=2),
-    dict(seeds=7, parties=10, rounds=200, popularity=["constant", "votes"]),
+    (dict(seeds=range(1, 31), parties=[2, 5, 10], rounds=20), "--seeds 1..30 --parties 2,5,10 --rounds 20"),
+    (dict(seeds=[3, 7, 11], distribution=["bimodal", "flat"], parties=3, rounds=[20, 50], popularity="votes", runs=2),
+     "--seeds 3,7,11 --distribution bimodal,flat --parties 3 --rounds 20,50 --popularity votes --runs 2"),
+    (dict(seeds=7, parties=10, rounds=200, popularity=("constant", "votes")),
+     "--seeds 7 --parties 10 --rounds 200 --popularity constant,votes"),
+    (dict(seeds=np.arange(20, 0, -3), parties=np.array([10, 2]), rounds="20,50"),
+     "--seeds 20,17,14,11,8,5,2 --parties 10,2 --rounds 20,50"),
 ]
 
 
-def runner_flags(settings):
-    flags = []
-    for keyword, value in settings.items():
-        flags += ["--" + keyword, qv._listed(value)]
-    return flags
-
-
-@pytest.mark.parametrize("settings", SWEEPS)
-def test_sweep_frames_equal_the_runners_files(settings, batch, tmp_path):
-    batch(tmp_path, *runner_flags(settings), "--threads", 2, "--quiet", "--csv", "rows.csv", "--summary", "s.csv")
+@pytest.mark.parametrize("settings, flags", SWEEPS)
+def test_sweep_frames_equal_the_runners_files(settings, flags, batch, tmp_path):
+    batch(tmp_path, *flags.split(), "--threads", 2, "--quiet", "--csv", "rows.csv", "--summary", "s.csv")
     rows, summary = qv.sweep(**settings, threads=2)
     pd.testing.assert_frame_equal(as_read(rows), read_table(tmp_path / "rows.csv"))
     pd.testing.assert_frame_equal(as_read(summary), read_table(tmp_path / "s.csv"))
