@@ -36,7 +36,10 @@ fi
 
 run="--seed 7 --parties 3 --rounds 20"
 cmp <("$build/bin/quorvane-batch" $run) <("$prefix/bin/quorvane-batch" $run)
-cmp <("$build/bin/quorvane-batch" $run) <(cd "$prefix" && PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c '
+# Under the sanitizers the module needs their runtime preloaded into the interpreter.
+python=(env PYTHONPATH="$prefix/lib/python3/dist-packages")
+if [ -n "${QUORVANE_PYTHON_PRELOAD:-}" ]; then python+=(LD_PRELOAD="$QUORVANE_PYTHON_PRELOAD" ASAN_OPTIONS=detect_leaks=0); fi
+cmp <("$build/bin/quorvane-batch" $run) <(cd "$prefix" && "${python[@]}" /usr/bin/python3 -c '
 import quorvane as qv
 population = qv.Population(seed=7, parties=3)
 print("\n".join(population.run(rounds=20).log))
