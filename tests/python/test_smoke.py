@@ -1,8 +1,10 @@
-"""The package imports and runs: a run's log and a small sweep's frames are the runner's. This is
+"""The package imports and runs: a run's log and a small sweep's frames are the runner's, and a bad
+value is refused with the runner's message (an exception through the C++ layers). This is
 the one Python test of the sanitizer pass, where the interpreter runs with the sanitizer's runtime
 preloaded; it starts no worker process, kernel or cluster."""
 
 import pandas as pd
+import pytest
 
 import quorvane as qv
 from conftest import as_read, read_table
@@ -16,3 +18,7 @@ def test_a_run_and_a_sweep_are_the_runners(batch, tmp_path):
     rows, summary = qv.sweep(seeds=range(1, 5), parties=[2, 3], rounds=20, threads=2)
     pd.testing.assert_frame_equal(as_read(rows), read_table(tmp_path / "rows.csv"))
     pd.testing.assert_frame_equal(as_read(summary), read_table(tmp_path / "s.csv"))
+    refused = batch(tmp_path, "--parties", 4, check=False).stderr
+    with pytest.raises(ValueError) as error:
+        qv.sweep(parties=4)
+    assert "quorvane-batch: " + str(error.value) + "\n" == refused.replace("--parties", "parties")
