@@ -28,7 +28,7 @@ std::vector<void (*)(int)> Handlers() {
 
 class SweepCancellation : public ::testing::Test {
  protected:
-  SweepCancellation() : Sweep(TSweepAxes{{1, 2, 3, 4, 5, 6, 7, 8}, {0}, {0}, {0}, {0}}) {
+  SweepCancellation() : Sweep(TSweepAxes{{1, 2, 3, 4, 5, 6, 7, 8}, {0}, {10000}, {2}, {20}, {0}}) {
     Plan.Sweep = &Sweep;
     Plan.Range = {0, Sweep.Size()};
     Plan.Threads = 2;
@@ -79,9 +79,9 @@ TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
 // be written: the text put out is the same, piece by piece, whatever the threads, and the runs are
 // counted as they finish.
 TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
-  const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {0}, {0}, {0, 1}});
+  const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {10000}, {2}, {20}, {0, 1}});
   struct TResult {
-    std::string Log, Csv, Summary;
+    std::string Log, Csv, Summary, PartySummary;
     std::size_t Calls = 0;
     uint64_t RunsCounted = 0;
   };
@@ -91,7 +91,7 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
     Plan.Range = {0, Sweep.Size()};
     Plan.Runs = 3;
     Plan.Threads = Threads;
-    Plan.Wants = {true, true, true};
+    Plan.Wants = {true, true, true, true};
     Plan.PieceBytes = PieceBytes;
     std::atomic<uint64_t> Finished{0};
     Plan.RunsFinished = &Finished;
@@ -105,6 +105,7 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
                     Result.Log += Output.Log;
                     Result.Csv += Output.Csv;
                     Result.Summary += Output.Summary;
+                    Result.PartySummary += Output.PartySummary;
                     return true;
                   },
                   Error),
@@ -122,6 +123,8 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
   EXPECT_EQ(Pieces.Log, Whole.Log);
   EXPECT_EQ(Pieces.Csv, Whole.Csv);
   EXPECT_EQ(Pieces.Summary, Whole.Summary);
+  EXPECT_FALSE(Whole.PartySummary.empty());
+  EXPECT_EQ(Pieces.PartySummary, Whole.PartySummary);
 }
 
 TEST(CancelOnInterrupts, TheSignalsCancelWhileItLivesAndTheOldHandlersReturnAfter) {
