@@ -23,7 +23,7 @@ using testing::RunBatch;
 
 std::string CsvHeaderLine() {
   return "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
-         "popularity_weight\n";
+         "popularity_weight,voters\n";
 }
 using testing::RunInFolder;
 using testing::TOutcome;
