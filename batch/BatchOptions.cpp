@@ -341,7 +341,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   } catch (const CLI::ConversionError& Error) {
     // A flag without a value given one ("--quiet=maybe").
     for (const std::string& Argument : Arguments)
-      for (const char* Flag : {"--quiet", "--force", "--version", "--help"})
+      for (const char* Flag : {"--quiet", "--force", "--stop-when-still", "--version", "--help"})
         if (Argument.rfind(std::string(Flag) + "=", 0) == 0)
           return Failure(std::string(Flag) + ": " + Quote(Argument.substr(std::string(Flag).size() + 1)) +
                          " is not accepted; " + Flag + " takes no value");

@@ -30,15 +30,26 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   // Each item starts as a fresh program would: no earlier count in Votes and LastVotes, whatever
   // item this thread's model ran before.
   Model.State.Parties = {};
-  TPopulationSettings Population;
-  Population.VoterCount = Item.VoterCount;
-  Population.PartyCount = Item.PartyCount;
-  if (Item.DistributionIndex == FileDistribution) Population.Electorate = *Plan.Electorate;
-  else Population.DistributionIndex = Item.DistributionIndex;
-  Population.StartCells = Plan.StartCells;
-  StartupValues(Model.State, Model.Random, Population, Item.Seed);
+  // Settings out of range (a caller other than the command line, which checks them first) stop
+  // the sweep with the model's message rather than end a worker thread.
   const TRunSettings RunSettings{Item.Rounds, Item.PopularityRule, Plan.StopWhenStill};
-  CheckRunSettings(RunSettings);
+  try {
+    TPopulationSettings Population;
+    Population.VoterCount = Item.VoterCount;
+    Population.PartyCount = Item.PartyCount;
+    if (Item.DistributionIndex == FileDistribution) {
+      if (!Plan.Electorate) throw TSettingsError("the distribution is a file, but no electorate was given");
+      Population.Electorate = *Plan.Electorate;
+    } else {
+      Population.DistributionIndex = Item.DistributionIndex;
+    }
+    Population.StartCells = Plan.StartCells;
+    CheckRunSettings(RunSettings);
+    StartupValues(Model.State, Model.Random, Population, Item.Seed);
+  } catch (const TSettingsError& Fault) {
+    Output.Error = Fault.what();
+    return Output;
+  }
   if (Pictures) Pictures->Reset();
   TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
   const bool LastItem = Item.Index + 1 == Plan.Range.Last;

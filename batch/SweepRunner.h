@@ -24,7 +24,7 @@ namespace quorvane {
 
 struct TItemOutput {
   std::string Log, Csv, Summary, PartySummary;
-  std::string Error;  // a picture not written: the sweep stops
+  std::string Error;  // a picture not written, or settings out of range: the sweep stops
 };
 
 struct TSweepPlan {

@@ -174,6 +174,7 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--parties 2 --start '3,3;3,3'", "--start: start cell 3,3 is given twice"},
       {"--parties 2 --start '1,1;2'", "--start: '1,1;2' is not accepted; give one column,row pair per party"},
       {"--parties 2 --start '1,1;2,2;'", "--start: '1,1;2,2;' is not accepted"},
+      {"--stop-when-still=true,maybe", "--stop-when-still: 'true,maybe' is not accepted; --stop-when-still takes no value"},
   };
   for (const TBadInput& Case : Cases) ExpectRefused(Case);
   // More than 1,000,000 voters, fed through the FIFO rather than left as a file of 8 MB.

@@ -127,6 +127,36 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
   EXPECT_EQ(Pieces.PartySummary, Whole.PartySummary);
 }
 
+// Settings out of range, which only a caller other than the command line can give, stop the sweep
+// with the model's message; nothing of the faulty item reaches the sink.
+TEST(SweepPieces, SettingsOutOfRangeStopTheSweepWithTheModelsMessage) {
+  for (const auto& [Axes, Message] : std::vector<std::pair<TSweepAxes, std::string>>{
+           {{{1, 2}, {0}, {100}, {11}, {5}, {0}}, "parties 11 is outside 1 .. 10"},
+           {{{1}, {0}, {100}, {2}, {0}, {0}}, "rounds 0 is outside 1 .. 1000000"},
+           {{{1}, {FileDistribution}, {0}, {2}, {5}, {0}}, "the distribution is a file, but no electorate was given"}}) {
+    SCOPED_TRACE(Message);
+    const TSweep Sweep(Axes);
+    TSweepPlan Plan;
+    Plan.Sweep = &Sweep;
+    Plan.Range = {0, Sweep.Size()};
+    Plan.Threads = 2;
+    Plan.Wants.Log = true;
+    TCancellation Cancellation;
+    std::string Error;
+    std::size_t Items = 0;
+    EXPECT_EQ(RunSweep(
+                  Plan, Cancellation,
+                  [&](const TItemOutput&, std::string&) {
+                    ++Items;
+                    return true;
+                  },
+                  Error),
+              TSweepEnd::Failed);
+    EXPECT_EQ(Error, Message);
+    EXPECT_EQ(Items, 0u);
+  }
+}
+
 TEST(CancelOnInterrupts, TheSignalsCancelWhileItLivesAndTheOldHandlersReturnAfter) {
   const auto Before = Handlers();
   for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
