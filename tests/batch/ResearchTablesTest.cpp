@@ -176,5 +176,21 @@ TEST(ResearchTables, WithoutVotersEveryMeanShareAndDistanceIsEmptyAndTheTurnoutZ
   }
 }
 
+// The party table is sharded like the others: the shards' files joined in shard order, the header
+// once, are the single process's file byte for byte.
+TEST(ResearchTables, ThePartyTableOfShardsJoinedIsTheWholeSweeps) {
+  TScratchFolder Folder("research-shards");
+  const std::string Sweep = "--seeds 1..5 --voters 0,50 --parties 1,3 --rounds 4 --runs 2 --quiet ";
+  ASSERT_EQ(RunBatch(Folder.Path, Sweep + "--party-summary whole.csv").Status, 0);
+  for (const char* K : {"1", "2", "3"})
+    ASSERT_EQ(RunBatch(Folder.Path, Sweep + "--shard " + K + "/3 --party-summary part-" + K + ".csv").Status, 0);
+  const TOutcome Joined = testing::RunInFolder(
+      Folder.Path, "{ head -n 1 part-1.csv; tail -q -n +2 part-1.csv part-2.csv part-3.csv; } > joined.csv");
+  ASSERT_EQ(Joined.Status, 0) << Joined.Err;
+  const std::string Whole = testing::ReadAll(Folder / "whole.csv");
+  EXPECT_EQ(Table(Whole).size(), 1u + 5 * 2 * (1 + 3) * 2);
+  EXPECT_EQ(testing::ReadAll(Folder / "joined.csv"), Whole);
+}
+
 }  // namespace
 }  // namespace quorvane
