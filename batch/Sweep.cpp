@@ -5,8 +5,8 @@
 namespace quorvane {
 
 uint64_t TSweep::Size() const {
-  return static_cast<uint64_t>(Axes.Distributions.size()) * Axes.PartiesIndices.size() * Axes.RoundsIndices.size() *
-         Axes.PopularityRules.size() * Axes.Seeds.size();
+  return static_cast<uint64_t>(Axes.Distributions.size()) * Axes.Voters.size() * Axes.Parties.size() *
+         Axes.Rounds.size() * Axes.PopularityRules.size() * Axes.Seeds.size();
 }
 // (The options refuse a sweep of more than 10^9 runs, counted without overflow, so this product
 // is always exact.)
@@ -19,10 +19,12 @@ TSweepItem TSweep::At(uint64_t Index) const {
   Rest /= Axes.Seeds.size();
   Item.PopularityRule = Axes.PopularityRules[Rest % Axes.PopularityRules.size()];
   Rest /= Axes.PopularityRules.size();
-  Item.RoundsIndex = Axes.RoundsIndices[Rest % Axes.RoundsIndices.size()];
-  Rest /= Axes.RoundsIndices.size();
-  Item.PartiesIndex = Axes.PartiesIndices[Rest % Axes.PartiesIndices.size()];
-  Rest /= Axes.PartiesIndices.size();
+  Item.Rounds = Axes.Rounds[Rest % Axes.Rounds.size()];
+  Rest /= Axes.Rounds.size();
+  Item.PartyCount = Axes.Parties[Rest % Axes.Parties.size()];
+  Rest /= Axes.Parties.size();
+  Item.VoterCount = Axes.Voters[Rest % Axes.Voters.size()];
+  Rest /= Axes.Voters.size();
   Item.DistributionIndex = Axes.Distributions[Rest % Axes.Distributions.size()];
   return Item;
 }

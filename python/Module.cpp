@@ -28,6 +28,7 @@
 #include "model/PopulationSetup.h"
 #include "model/SimdPath.h"
 #include "model/SimulationRun.h"
+#include "batch/Sweep.h"
 
 namespace py = pybind11;
 using namespace quorvane;
@@ -118,36 +119,38 @@ py::array RoundTable(py::object Self) {
   return View((Record.*Table).data(), {Record.RoundsMade, Record.PartyCount}, {Row, sizeof(double)}, Self);
 }
 
+py::object TableOf(const std::string& Header, const std::string& Text) {
+  TTableColumns Table(Header);
+  Table.Append(Text);
+  return ColumnsToPython(Table);
+}
+
 std::string VersionText() {
   return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
          "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
 }
 
-std::unique_ptr<TPopulation> MakePopulation(const std::vector<std::string>& Flags, std::optional<int64_t> VoterCount,
-                                            std::optional<py::array> Voters,
-                                            std::optional<std::vector<std::pair<int64_t, int64_t>>> Start) {
+// A population from the runner's flags (--seed, --distribution, --voters, --parties, --electorate,
+// --start, --cache-mb), or with Voters, an (N, 2) array, the electorate given as an array.
+std::unique_ptr<TPopulation> MakePopulation(const std::vector<std::string>& Flags, std::optional<py::array> Voters) {
   const TBatchOptions Options = ReadRunnerOptions(Flags);
   const TSweepAxes& Axes = Options.Axes;
   TSweepItem Item;
   Item.Seed = Axes.Seeds.empty() ? TRandom().SeedFromClock() : Axes.Seeds.front();
   Item.DistributionIndex = Axes.Distributions.front();
-  Item.PartiesIndex = Axes.PartiesIndices.front();
+  Item.VoterCount = Axes.Voters.front();
+  Item.PartyCount = Axes.Parties.front();
   TPopulationSettings Settings;
-  Settings.DistributionIndex = Item.DistributionIndex;
-  Settings.PartyCount = PartiesForIndex(Item.PartiesIndex);
-  if (VoterCount) {
-    // Beyond 32 bits the model cannot be handed the number to name it.
-    if (*VoterCount < INT32_MIN || *VoterCount > INT32_MAX)
-      throw TSettingsError("voters " + std::to_string(*VoterCount) + " is outside 0 .. " + std::to_string(MaxVoters));
-    Settings.VoterCount = static_cast<int32_t>(*VoterCount);
-  }
+  Settings.PartyCount = Item.PartyCount;
+  Settings.StartCells = Options.StartCells;
+  if (Options.Electorate) Settings.Electorate = *Options.Electorate;
   if (Voters) {
     const auto Pairs = py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(*Voters);
     if (!Pairs || Pairs.ndim() != 2 || Pairs.shape(1) != 2) throw py::value_error("voters: give N or an (N, 2) array of (x, y)");
-    TElectorate Electorate;
     const auto Count = Pairs.shape(0);
     if (Count > MostElectorateVoters)
       throw TSettingsError("voters " + std::to_string(Count) + " is outside 0 .. " + std::to_string(MaxVoters));
+    TElectorate Electorate;
     Electorate.XY.reserve(static_cast<std::size_t>(2 * Count));
     const int64_t* Data = Pairs.data();
     for (py::ssize_t i = 0; i < 2 * Count; ++i) {
@@ -159,22 +162,23 @@ std::unique_ptr<TPopulation> MakePopulation(const std::vector<std::string>& Flag
     }
     Settings.Electorate = std::move(Electorate);
   }
-  if (Start) {
-    for (const auto& [Column, Row] : *Start) {
-      if (Column < 1 || Column > GridSize || Row < 1 || Row > GridSize)
-        throw py::value_error("start cell " + std::to_string(Column) + "," + std::to_string(Row) + " is outside 1 .. 50");
-      Settings.StartCells.push_back({static_cast<uint8_t>(Column), static_cast<uint8_t>(Row)});
-    }
+  if (Settings.Electorate) {
+    Item.DistributionIndex = FileDistribution;
+    Item.VoterCount = Settings.Electorate->Count();
+  } else {
+    Settings.DistributionIndex = Item.DistributionIndex;
+    Settings.VoterCount = Item.VoterCount;
   }
-  return std::make_unique<TPopulation>(Settings, Item);
+  return std::make_unique<TPopulation>(Settings, Item, Options.CacheBytes);
 }
 
-TRunSettings RunSettingsOf(const std::vector<std::string>& Flags, bool StopWhenStill) {
+// A run's settings from the runner's flags (--rounds, --popularity, --stop-when-still).
+TRunSettings RunSettingsOf(const std::vector<std::string>& Flags) {
   const TBatchOptions Options = ReadRunnerOptions(Flags);
   TRunSettings Settings;
-  Settings.MaxRound = RoundsForIndex(Options.Axes.RoundsIndices.front());
+  Settings.MaxRound = Options.Axes.Rounds.front();
   Settings.PopularityRule = Options.Axes.PopularityRules.front();
-  Settings.StopWhenStill = StopWhenStill;
+  Settings.StopWhenStill = Options.StopWhenStill;
   return Settings;
 }
 
@@ -203,19 +207,12 @@ PYBIND11_MODULE(_core, Module) {
                                            {R.PartyCount * 8, 8, 4}, Self);
                              })
       .def_property_readonly("log_text", [](const TRunRecord& R) { return R.Log; })
-      .def("rows", [](const TRunRecord& R) {
-        TTableColumns Table(CsvHeader());
-        Table.Append(R.Csv);
-        return ColumnsToPython(Table);
-      })
-      .def("summary", [](const TRunRecord& R) {
-        TTableColumns Table(SummaryHeader());
-        Table.Append(R.Summary);
-        return ColumnsToPython(Table);
-      });
+      .def("rows", [](const TRunRecord& R) { return TableOf(CsvHeader(), R.Csv); })
+      .def("summary", [](const TRunRecord& R) { return TableOf(SummaryHeader(), R.Summary); })
+      .def("party_summary", [](const TRunRecord& R) { return TableOf(PartySummaryHeader(), R.PartySummary); });
 
   py::class_<TPopulation>(Module, "Population")
-      .def(py::init(&MakePopulation), py::arg("flags"), py::arg("voter_count"), py::arg("voters"), py::arg("start"))
+      .def(py::init(&MakePopulation), py::arg("flags"), py::arg("voters"))
       .def_property_readonly("seed", &TPopulation::Seed)
       .def_property_readonly("runs_made", &TPopulation::RunsMade, py::call_guard<py::gil_scoped_release>())
       .def_property_readonly("party_count", [](const TPopulation& P) { return int(P.State().PartyCount); })
@@ -250,13 +247,13 @@ PYBIND11_MODULE(_core, Module) {
                              })
       .def(
           "run",
-          [](TPopulation& P, const std::vector<std::string>& Flags, bool StopWhenStill) {
-            const TRunSettings Settings = RunSettingsOf(Flags, StopWhenStill);
+          [](TPopulation& P, const std::vector<std::string>& Flags) {
+            const TRunSettings Settings = RunSettingsOf(Flags);
             const auto Poll = SignalPoll();
             const py::gil_scoped_release Released;
             return P.Run(Settings, Poll);
           },
-          py::arg("flags"), py::arg("stop_when_still"))
+          py::arg("flags"))
       .def("map_image",
            [](TPopulation& P) {
              const auto Poll = SignalPoll();
@@ -309,7 +306,8 @@ PYBIND11_MODULE(_core, Module) {
         if (Raised) throw std::move(*Raised);
         if (End == TSweepEnd::Cancelled) throw std::runtime_error("the sweep was cancelled");
         if (End == TSweepEnd::Failed) throw std::runtime_error(Error);
-        return py::make_tuple(ColumnsToPython(Tables.Rows), ColumnsToPython(Tables.Summary), Tables.RunCount);
+        return py::make_tuple(ColumnsToPython(Tables.Rows), ColumnsToPython(Tables.Summary),
+                              ColumnsToPython(Tables.PartySummary), Tables.RunCount);
       },
       py::arg("flags"), py::arg("progress") = py::none());
 }

@@ -30,17 +30,17 @@ void SetUp(TModel& Model, const TPopulationSettings& Settings, uint32_t Seed) {
 
 }  // namespace
 
-TPopulation::TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item)
+TPopulation::TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes)
     : Settings(Settings), Item(Item), Model(std::make_unique<TModel>()) {
   CheckPopulationSettings(Settings);
+  Model->Engine.Settings.CacheBytes = CacheBytes;
   SetUp(*Model, Settings, Item.Seed);
 }
 
 TSweepItem TPopulation::ItemOf(const TRunSettings& Run) const {
   TSweepItem Of = Item;
+  Of.Rounds = Run.MaxRound;
   Of.PopularityRule = Run.PopularityRule;
-  for (int Index = 0; Index < 4; ++Index)
-    if (RoundsForIndex(Index) == Run.MaxRound) Of.RoundsIndex = Index;
   return Of;
 }
 
@@ -83,6 +83,7 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
   if (!Pictures) {
     EnsureGuiApplication();
     auto Fresh = std::make_shared<TPictureModel>();
+    Fresh->Model.Engine.Settings.CacheBytes = Model->Engine.Settings.CacheBytes;
     SetUp(Fresh->Model, Settings, Item.Seed);
     Fresh->Pictures.Reset();
     Fresh->Charts.push_back(Fresh->Pictures.Chart().copy());

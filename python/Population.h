@@ -25,9 +25,10 @@ namespace quorvane {
 
 class TPopulation {
  public:
-  // Item: the seed and the indices the recorder writes as words; Settings: the population's. Throws
-  // TSettingsError when Settings are out of range.
-  TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item);
+  // Item: the seed and the settings as the recorder writes them; Settings: the population's, built
+  // from them. CacheBytes: the engine's cache budget. Throws TSettingsError when Settings are out
+  // of range.
+  TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes);
 
   // What does not change after the set-up: the voters and the grid's counts and levels.
   const TModelState& State() const { return Model->State; }

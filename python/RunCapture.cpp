@@ -8,7 +8,7 @@ TRunCapture::TRunCapture(const TModel& Model, const TSweepItem& Item, TRunRecord
                          std::function<void()> Poll)
     : Model(Model),
       Record(Record),
-      Recorder(Model, Item, {.Log = true, .Csv = true, .Summary = true}, Painter),
+      Recorder(Model, Item, {.Log = true, .Csv = true, .Summary = true, .PartySummary = true}, Painter),
       Poll(std::move(Poll)) {
   Record.PartyCount = Model.State.PartyCount;
   Recorder.BeginRun(Record.Number, static_cast<int>(Record.Number));
@@ -44,10 +44,11 @@ void TRunCapture::RoundMoved(int RoundNo) {
 }
 
 void TRunCapture::Finish() {
-  Recorder.EndRun();
+  Recorder.EndRun(Record.RoundsMade);
   Record.Log = std::move(Recorder.Log);
   Record.Csv = std::move(Recorder.Csv);
   Record.Summary = std::move(Recorder.Summary);
+  Record.PartySummary = std::move(Recorder.PartySummary);
 }
 
 }  // namespace quorvane

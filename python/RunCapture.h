@@ -20,7 +20,7 @@ struct TRunRecord {
   int32_t RoundsMade = 0;
   std::vector<double> Votes, LastVotes, Popularity;  // RoundsMade x PartyCount, round by round
   std::vector<int32_t> Cells;                        // (RoundsMade + 1) x PartyCount x (column, row)
-  std::string Log, Csv, Summary;                     // the runner's text of this run
+  std::string Log, Csv, Summary, PartySummary;       // the runner's text of this run
 };
 
 class TRunCapture : public TRunDisplay, public TRunObserver {

@@ -3,23 +3,22 @@
 #include "SweepTables.h"
 
 #include "batch/RunRecorder.h"
+#include "batch/SlicePlan.h"
 #include "model/Random.h"
 
 namespace quorvane {
 
-TSweepTables EmptySweepTables() { return {TTableColumns(CsvHeader()), TTableColumns(SummaryHeader())}; }
+TSweepTables EmptySweepTables() {
+  return {TTableColumns(CsvHeader()), TTableColumns(SummaryHeader()), TTableColumns(PartySummaryHeader())};
+}
 
 TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
                          std::string& Error) {
   if (Options.Axes.Seeds.empty()) Options.Axes.Seeds = {TRandom().SeedFromClock()};
-  const TSweep Sweep(std::move(Options.Axes));
-  TSweepPlan Plan;
-  Plan.Sweep = &Sweep;
-  Plan.Range = Sweep.Shard(Options.ShardIndex, Options.ShardCount);
-  Plan.Runs = Options.Runs;
-  Plan.Threads = Options.Threads;
-  Plan.Wants = {.Log = false, .Csv = true, .Summary = true};
-  Tables.RunCount = (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs);
+  const TSweep Sweep(std::move(Options.Axes));  // SlicePlan reads the other options only
+  TSweepPlan Plan = SlicePlan(Sweep, Options);
+  Plan.Wants = {.Log = false, .Csv = true, .Summary = true, .PartySummary = true};
+  Tables.RunCount = SliceRuns(Plan);
 
   TCancellation Cancellation;
   std::atomic<uint64_t> RunsFinished{0};
@@ -33,6 +32,7 @@ TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSwe
         try {
           Tables.Rows.Append(Output.Csv);
           Tables.Summary.Append(Output.Summary);
+          Tables.PartySummary.Append(Output.PartySummary);
         } catch (const TTableError& Failure) {
           SinkError = Failure.what();
           return false;

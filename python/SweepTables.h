@@ -1,5 +1,6 @@
 // A sweep for the package: the runner's own sweep (its order, its threads, its recorder) with the
-// text that would go to --csv and --summary read into columns instead of written to files.
+// text that would go to --csv, --summary and --party-summary read into columns instead of written
+// to files.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,7 @@ namespace quorvane {
 struct TSweepTables {
   TTableColumns Rows;
   TTableColumns Summary;
+  TTableColumns PartySummary;
   uint64_t RunCount = 0;  // the runs of the slice asked for
 };
 
@@ -23,8 +25,8 @@ struct TSweepTables {
 // cancels the sweep (no further run starts, and the sweep returns Cancelled).
 using TSweepHeartbeat = std::function<bool(uint64_t RunsFinished)>;
 
-// Runs the slice of the sweep that Options describe (every axis, --runs, --threads, --shard) and
-// fills Tables. Without seeds, one seed is taken from the clock, as the runner does.
+// Runs the slice of the sweep that Options describe (every axis and setting, --runs, --threads,
+// --shard) and fills Tables. Without seeds, one seed is taken from the clock, as the runner does.
 TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
                          std::string& Error);
 

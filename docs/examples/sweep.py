@@ -14,16 +14,19 @@ from IPython.display import display
 
 import quorvane as qv
 
-rows, summary = qv.sweep(seeds=range(1, 21), distribution=["unimodal", "bimodal", "flat"], parties=[2, 3, 5, 10],
-                         rounds=50, progress=True)
+rows, summary, party_summary = qv.sweep(seeds=range(1, 21), distribution=["unimodal", "bimodal", "flat"],
+                                        parties=[2, 3, 5, 10], rounds=50, progress=True)
 summary.head()
 
 # %% [markdown]
 # The effective number of parties (1 / Σ share²) and the eccentricity (the parties' mean distance in
-# pixels from the voters' mean point), by distribution and number of parties:
+# pixels from the voters' mean point), by distribution and number of parties; the party summary has
+# each party's own distance, here the farthest party's:
 
 # %%
 table = summary.groupby(["distribution", "parties"])[["effective_parties", "eccentricity"]].mean()
+farthest = party_summary.groupby(["run", "distribution", "parties"])["distance_to_mean"].max()
+table["farthest_party"] = farthest.groupby(["distribution", "parties"]).mean()
 display(table)
 
 # %%

@@ -11,10 +11,11 @@ without copies. Long calls release the interpreter lock and stop on Ctrl-C.
     pop = qv.Population(seed=7, distribution="unimodal", parties=10)
     run = pop.run(rounds=200)
     run.frame()                       # the runner's --csv rows of this run
-    rows, summary = qv.sweep(seeds=range(1, 101), parties=[2, 5, 10], rounds=200)
+    rows, summary, party_summary = qv.sweep(seeds=range(1, 101), parties=[2, 5, 10], rounds=200)
 """
 
 import collections
+import os
 import re
 
 import numpy as np
@@ -38,9 +39,14 @@ def version_text():
 _FLAG = re.compile(r"--([a-z][a-z-]*)")
 
 
+# Flags that take no value: given when the keyword is true.
+_SWITCHES = {"stop_when_still"}
+
+
 def _listed(value):
     """A keyword's value as the text of a flag that takes one value or a comma-separated list."""
-    if isinstance(value, str):
+    if isinstance(value, (str, bytes, os.PathLike)):
+        return os.fsdecode(value) if not isinstance(value, str) else value
         return value
     if isinstance(value, range) and value.step == 1 and len(value) > 0:
         return f"{value.start}..{value.stop - 1}"
@@ -53,11 +59,14 @@ def _options(keywords):
     """The runner's flags for the keywords given (None: left out), and how to name them back."""
     flags, names = [], {}
     for keyword, value in keywords.items():
-        if value is None:
-            continue
         flag = keyword.replace("_", "-")
         names[flag] = keyword
-        flags += ["--" + flag, _listed(value)]
+        if keyword in _SWITCHES:
+            flags += ["--" + flag] if value else []
+        elif keyword == "start" and value is not None and not isinstance(value, str):
+            flags += ["--start", ";".join(f"{column},{row}" for column, row in value)]
+        elif value is not None:
+            flags += ["--" + flag, _listed(value)]
     return flags, names
 
 
@@ -143,6 +152,10 @@ class Run:
         """The run's row with the runner's --summary columns and values."""
         return _frame(self._record.summary())
 
+    def party_summary(self):
+        """The run's rows per party with the runner's --party-summary columns and values."""
+        return _frame(self._record.party_summary())
+
     def chart_image(self):
         """The "Change of Votes" box as it stood when this run ended."""
         return _picture(self._population._core.chart_image(self.number))
@@ -158,22 +171,24 @@ class Population:
     """Voters and parties built from a seed, as one reset of the window would build them.
 
     ``seed``: None takes one from the clock (see ``.seed``). ``distribution``: unimodal, bimodal or
-    flat. ``parties``: the number of parties. ``voters``: the number of voters to draw, or an (N, 2)
-    array of integer (x, y) voters of your own. ``start``: the parties' start cells as (column, row)
-    pairs instead of drawn ones.
+    flat. ``voters``: the number of voters to draw, or an (N, 2) array of integer (x, y) voters of
+    your own. ``electorate``: a CSV file of voters (``x,y``, as the runner's --electorate reads it).
+    ``parties``: the number of parties. ``start``: the parties' start cells as (column, row) pairs
+    instead of drawn ones. ``cache_mb``: the engine's cache budget (the results do not depend on
+    it). Unset settings take the runner's defaults.
     """
 
-    def __init__(self, seed=None, distribution="unimodal", parties=5, voters=None, start=None):
-        voter_count, electorate = None, None
-        if voters is not None:
-            if np.ndim(voters) == 0:
-                voter_count = int(voters)
-            else:
-                electorate = np.asarray(voters)
-        if start is not None:
-            start = [(int(column), int(row)) for column, row in start]
-        self._core = _call(_core.Population, {"seed": seed, "distribution": distribution, "parties": parties},
-                           voter_count, electorate, start)
+    def __init__(self, seed=None, distribution=None, parties=None, voters=None, electorate=None, start=None,
+                 cache_mb=None):
+        array = None
+        if voters is not None and np.ndim(voters) > 0:
+            array, voters = np.asarray(voters), None
+            for given, name in ((distribution, "distribution"), (electorate, "electorate")):
+                if given is not None:
+                    raise ValueError(f"voters excludes {name}; give only one of them")
+        self._core = _call(_core.Population, {"seed": seed, "distribution": distribution, "voters": voters,
+                                              "parties": parties, "electorate": electorate, "start": start,
+                                              "cache_mb": cache_mb}, array)
 
     @property
     def seed(self):
@@ -203,9 +218,14 @@ class Population:
     def runs_made(self):
         return self._core.runs_made
 
-    def run(self, rounds=50, popularity="constant", stop_when_still=False):
-        """One run on the population as it stands, like pressing "Start" again."""
-        return Run(self, _call(self._core.run, {"rounds": rounds, "popularity": popularity}, bool(stop_when_still)))
+    def run(self, rounds=None, popularity=None, stop_when_still=False):
+        """One run on the population as it stands, like pressing "Start" again.
+
+        ``rounds``: the most rounds (the runner's default without it); ``popularity``: constant or
+        votes; ``stop_when_still``: end after the first round in which no party moved.
+        """
+        keywords = {"rounds": rounds, "popularity": popularity, "stop_when_still": stop_when_still}
+        return Run(self, _call(self._core.run, keywords))
 
     def map_image(self):
         """The map box after the runs so far, as --map-png writes it."""
@@ -218,23 +238,26 @@ class Population:
         return f"<quorvane.Population seed {self.seed}: {len(self.voters)} voters, {len(self.cells)} parties>"
 
 
-SweepResult = collections.namedtuple("SweepResult", ["rows", "summary"])
-SweepResult.__doc__ = "The frames of a sweep: the runner's --csv rows and its --summary rows."
+SweepResult = collections.namedtuple("SweepResult", ["rows", "summary", "party_summary"])
+SweepResult.__doc__ = "The frames of a sweep: the runner's --csv, --summary and --party-summary rows."
 
 
-def sweep(seeds=None, distribution=None, parties=None, rounds=None, popularity=None, runs=None, threads=None,
-          shard=None, progress=False):
-    """A sweep as ``quorvane-batch`` makes it, with its files as DataFrames.
+def sweep(seeds=None, distribution=None, voters=None, parties=None, rounds=None, popularity=None, electorate=None,
+          start=None, stop_when_still=False, runs=None, threads=None, cache_mb=None, shard=None, progress=False):
+    """A sweep as ``quorvane-batch`` makes it, with its files as DataFrames (a ``SweepResult``).
 
-    Each setting takes one value or a list (a ``range`` of seeds stays a range, never expanded);
-    unset ones take the runner's defaults. ``threads`` defaults to every core; the frames do not
-    depend on it. ``shard=(k, n)`` makes only the k-th of n slices. ``progress=True`` shows a tqdm
-    bar (in a notebook too).
+    Each keyword is the runner's flag of the same name. The axes (seeds, distribution, voters,
+    parties, rounds, popularity) take one value or a list (a ``range`` of seeds stays a range, never
+    expanded); unset ones take the runner's defaults. ``threads`` defaults to every core; the frames
+    do not depend on it, nor on ``cache_mb``. ``shard=(k, n)`` makes only the k-th of n slices.
+    ``progress=True`` shows a tqdm bar (in a notebook too).
     """
     if shard is not None and not isinstance(shard, str):
         shard = "{}/{}".format(*shard)
-    keywords = {"seeds": seeds, "distribution": distribution, "parties": parties, "rounds": rounds,
-                "popularity": popularity, "runs": runs, "threads": threads, "shard": shard}
+    keywords = {"seeds": seeds, "distribution": distribution, "voters": voters, "parties": parties, "rounds": rounds,
+                "popularity": popularity, "electorate": electorate, "start": start,
+                "stop_when_still": stop_when_still, "runs": runs, "threads": threads, "cache_mb": cache_mb,
+                "shard": shard}
     bar = None
 
     def report(finished, total):
@@ -245,11 +268,11 @@ def sweep(seeds=None, distribution=None, parties=None, rounds=None, popularity=N
         bar.update(finished - bar.n)
 
     try:
-        rows, summary, _ = _call(_core.sweep, keywords, report if progress else None)
+        *tables, _ = _call(_core.sweep, keywords, report if progress else None)
     finally:
         if bar is not None:
             bar.close()
-    return SweepResult(_frame(rows), _frame(summary))
+    return SweepResult(*map(_frame, tables))
 
 
 from .cluster import dask_sweep  # noqa: E402  (needs sweep above)

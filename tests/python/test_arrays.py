@@ -58,12 +58,11 @@ def test_an_array_outlives_its_population_and_run():
 
 
 def test_frames_are_built_on_the_arrays_without_copies():
-    rows, summary = qv.sweep(seeds=range(1, 4), parties=[2, 5], rounds=20, threads=1)
-    for frame in (rows, summary, qv.Population(seed=1).run(rounds=20).frame()):
+    run = qv.Population(seed=1).run(rounds=20)
+    for frame in (*qv.sweep(seeds=range(1, 4), parties=[2, 5], rounds=20, threads=1), run.frame(), run.summary()):
         for name in frame.columns:
-            values = frame[name].to_numpy() if frame[name].dtype != "category" else frame[name].cat.codes.to_numpy()
             if frame[name].dtype != "category":
-                assert not values.flags.owndata, name
+                assert not frame[name].to_numpy().flags.owndata, name
 
 
 def test_own_voters_and_start_cells():

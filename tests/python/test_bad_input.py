@@ -1,6 +1,6 @@
 """Bad settings are refused before any work with the runner's own message for the same value,
-the keyword's name in place of the flag's; settings the runner has no flag for are refused with
-the engine's message."""
+the keyword's name in place of the flag's; voters given as an array, which the runner has no flag
+for, are checked as the runner checks an electorate file's."""
 
 import numpy as np
 import pytest
@@ -9,12 +9,21 @@ import quorvane as qv
 
 # keyword, value, the runner's flag and value text
 SWEEP_CASES = [
-    ("parties", 4, "--parties", "4"),
+    ("parties", 11, "--parties", "11"),
     ("parties", 0, "--parties", "0"),
-    ("parties", [2, 4], "--parties", "2,4"),
+    ("parties", [2, 11], "--parties", "2,11"),
     ("parties", "5,", "--parties", "5,"),
-    ("rounds", 30, "--rounds", "30"),
+    ("parties", 2.5, "--parties", "2.5"),
+    ("rounds", 0, "--rounds", "0"),
+    ("rounds", 1000001, "--rounds", "1000001"),
     ("rounds", "20,,50", "--rounds", "20,,50"),
+    ("voters", -1, "--voters", "-1"),
+    ("voters", [100, 1000001], "--voters", "100,1000001"),
+    ("start", "x", "--start", "x"),
+    ("start", [(1, 1)], "--start", "1,1"),
+    ("start", [(300, 1), (2, 2)], "--start", "300,1;2,2"),
+    ("electorate", "/nonexistent/voters.csv", "--electorate", "/nonexistent/voters.csv"),
+    ("cache_mb", 2000000, "--cache-mb", "2000000"),
     ("distribution", "normal", "--distribution", "normal"),
     ("distribution", ["flat", "round"], "--distribution", "flat,round"),
     ("popularity", "random", "--popularity", "random"),
@@ -34,8 +43,8 @@ SWEEP_CASES = [
 ]
 
 
-def runner_message(batch, tmp_path, flag, value):
-    done = batch(tmp_path, flag, value, "--csv", "out.csv", check=False)
+def runner_message(batch, tmp_path, flags, value):
+    done = batch(tmp_path, *flags.split(), value, "--csv", "out.csv", check=False)
     assert done.returncode == 2 and not (tmp_path / "out.csv").exists()
     prefix = "quorvane-batch: "
     assert done.stderr.startswith(prefix)
@@ -66,20 +75,25 @@ POPULATION_CASES = [
     ("seed", "12ab", "--seed", "12ab"),
     ("seed", "07", "--seed", "07"),
     ("distribution", "normal", "--distribution", "normal"),
-    ("parties", 4, "--parties", "4"),
+    ("parties", 11, "--parties", "11"),
+    ("voters", 1000001, "--voters", "1000001"),
+    ("start", [(3, 3), (3, 3)], "--parties 2 --start", "3,3;3,3"),
+    ("start", [(0, 1), (2, 2)], "--parties 2 --start", "0,1;2,2"),
+    ("cache_mb", -1, "--cache-mb", "-1"),
 ]
 
 
 @pytest.mark.parametrize("keyword, value, flag, text", POPULATION_CASES)
 def test_population_refuses_what_the_runner_refuses(keyword, value, flag, text, batch, tmp_path):
-    expected = runner_message(batch, tmp_path, flag, text).replace(flag, keyword)
+    expected = runner_message(batch, tmp_path, flag, text).replace(flag.split()[-1], keyword)
+    settings = {"parties": 2} if "--parties" in flag else {}
     with pytest.raises(ValueError) as refused:
-        qv.Population(**{keyword: value})
+        qv.Population(**{**settings, keyword: value})
     assert str(refused.value) == expected
 
 
 @pytest.mark.parametrize("keyword, value, flag, text", [
-    ("rounds", 30, "--rounds", "30"),
+    ("rounds", 1000001, "--rounds", "1000001"),
     ("rounds", 0, "--rounds", "0"),
     ("popularity", "random", "--popularity", "random"),
 ])
@@ -93,15 +107,10 @@ def test_run_refuses_what_the_runner_refuses(keyword, value, flag, text, batch, 
 
 
 @pytest.mark.parametrize("settings, message", [
-    (dict(voters=-1), "voters -1 is outside 0 .. 1000000"),
-    (dict(voters=1000001), "voters 1000001 is outside 0 .. 1000000"),
-    (dict(voters=2**40), "voters 1099511627776 is outside 0 .. 1000000"),
-    (dict(parties=2, start=[(1, 1)]), "1 start cells for 2 parties"),
-    (dict(parties=2, start=[(1, 1), (0, 4)]), "start cell 0,4 is outside 1 .. 50"),
-    (dict(parties=2, start=[(1, 1), (300, 4)]), "start cell 300,4 is outside 1 .. 50"),
-    (dict(parties=2, start=[(3, 4), (3, 4)]), "start cell 3,4 is given twice"),
     (dict(voters=np.array([[0, 0], [20001, 5]])), "voters: voter 2's x 20001 is outside -20000 .. 20000"),
+    (dict(voters=np.array([[0, -20001]])), "voters: voter 1's y -20001 is outside -20000 .. 20000"),
     (dict(voters=np.zeros((3, 3))), "voters: give N or an (N, 2) array of (x, y)"),
+    (dict(voters=[[1, 2]], distribution="flat"), "voters excludes distribution; give only one of them"),
 ])
 def test_population_refuses_settings_the_engine_refuses(settings, message):
     with pytest.raises(ValueError) as refused:

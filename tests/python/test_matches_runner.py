@@ -1,5 +1,5 @@
-"""The package and the runner are one program: a sweep's frames are the runner's --csv and
---summary files value for value, a run's log is the runner's log, and pictures are its PNGs pixel
+"""The package and the runner are one program: a sweep's frames are the runner's --csv, --summary
+and --party-summary files value for value, a run's log is the runner's log, and pictures are its PNGs pixel
 for pixel, whatever the number of threads."""
 
 import numpy as np
@@ -17,17 +17,38 @@ SWEEPS = [
      "--seeds 3,7,11 --distribution bimodal,flat --parties 3 --rounds 20,50 --popularity votes --runs 2"),
     (dict(seeds=7, parties=10, rounds=200, popularity=("constant", "votes")),
      "--seeds 7 --parties 10 --rounds 200 --popularity constant,votes"),
-    (dict(seeds=np.arange(20, 0, -3), parties=np.array([10, 2]), rounds="20,50"),
-     "--seeds 20,17,14,11,8,5,2 --parties 10,2 --rounds 20,50"),
+    (dict(seeds=np.arange(20, 0, -3), parties=np.array([10, 1, 7]), rounds="20,50"),
+     "--seeds 20,17,14,11,8,5,2 --parties 10,1,7 --rounds 20,50"),
+    (dict(seeds=range(5, 9), voters=[0, 3, 2000], parties=4, rounds=[1, 333], stop_when_still=True, cache_mb=0),
+     "--seeds 5..8 --voters 0,3,2000 --parties 4 --rounds 1,333 --stop-when-still --cache-mb 0"),
+    (dict(seeds=[1, 2], parties=3, start=[(1, 1), (25, 25), (50, 50)], rounds=40),
+     "--seeds 1,2 --parties 3 --start 1,1;25,25;50,50 --rounds 40"),
 ]
+
+TABLES = ("--csv", "--summary", "--party-summary")
 
 
 @pytest.mark.parametrize("settings, flags", SWEEPS)
 def test_sweep_frames_equal_the_runners_files(settings, flags, batch, tmp_path):
-    batch(tmp_path, *flags.split(), "--threads", 2, "--quiet", "--csv", "rows.csv", "--summary", "s.csv")
-    rows, summary = qv.sweep(**settings, threads=2)
-    pd.testing.assert_frame_equal(as_read(rows), read_table(tmp_path / "rows.csv"))
-    pd.testing.assert_frame_equal(as_read(summary), read_table(tmp_path / "s.csv"))
+    files = [flag[2:] + ".csv" for flag in TABLES]
+    batch(tmp_path, *flags.split(), "--threads", 2, "--quiet", *[x for pair in zip(TABLES, files) for x in pair])
+    swept = qv.sweep(**settings, threads=2)
+    assert swept._fields == ("rows", "summary", "party_summary")
+    for frame, file in zip(swept, files):
+        pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / file), obj=file)
+
+
+def test_an_electorate_file_and_the_same_voters_as_an_array(batch, tmp_path):
+    voters = np.array([[5, 7], [390, 12], [200, 200], [-40, 410], [120, 300]])
+    (tmp_path / "voters.csv").write_text("x,y\n" + "".join(f"{x},{y}\n" for x, y in voters))
+    batch(tmp_path, "--seeds", "3,4", "--electorate", "voters.csv", "--parties", 2, "--rounds", 30, "--quiet",
+          "--summary", "s.csv")
+    swept = qv.sweep(seeds=[3, 4], electorate=tmp_path / "voters.csv", parties=2, rounds=30)
+    pd.testing.assert_frame_equal(as_read(swept.summary), read_table(tmp_path / "s.csv"))
+    from_file = qv.Population(seed=4, electorate=str(tmp_path / "voters.csv"), parties=2)
+    from_array = qv.Population(seed=4, voters=voters, parties=2)
+    np.testing.assert_array_equal(from_file.voters, from_array.voters)
+    assert from_array.run(rounds=30).log == from_file.run(rounds=30).log
 
 
 def test_frames_do_not_depend_on_the_number_of_threads():
@@ -48,18 +69,17 @@ def test_a_shard_is_its_slice_of_the_whole_sweep():
 
 
 def test_runs_log_frame_and_summary_are_the_runners(batch, tmp_path):
-    arguments = ["--seed", 7, "--distribution", "bimodal", "--parties", 3, "--rounds", 20, "--popularity", "votes",
-                 "--runs", 2]
+    arguments = ["--seed", 7, "--distribution", "bimodal", "--voters", 5000, "--parties", 4, "--rounds", 60,
+                 "--popularity", "votes", "--stop-when-still", "--runs", 2]
     printed = batch(tmp_path, *arguments).stdout.splitlines()
-    batch(tmp_path, *arguments, "--quiet", "--csv", "rows.csv", "--summary", "s.csv")
-    pop = qv.Population(seed=7, distribution="bimodal", parties=3)
-    runs = [pop.run(rounds=20, popularity="votes") for _ in range(2)]
+    batch(tmp_path, *arguments, "--quiet", "--csv", "rows.csv", "--summary", "s.csv", "--party-summary", "p.csv")
+    pop = qv.Population(seed=7, distribution="bimodal", voters=5000, parties=4)
+    runs = [pop.run(rounds=60, popularity="votes", stop_when_still=True) for _ in range(2)]
     assert runs[0].log + runs[1].log == printed
     assert runs[1].log[-1] == "Normal End of Job"
-    frame = pd.concat([run.frame() for run in runs], ignore_index=True)
-    pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / "rows.csv"))
-    summary = pd.concat([run.summary() for run in runs], ignore_index=True)
-    pd.testing.assert_frame_equal(as_read(summary), read_table(tmp_path / "s.csv"))
+    for table, file in (("frame", "rows.csv"), ("summary", "s.csv"), ("party_summary", "p.csv")):
+        frame = pd.concat([getattr(run, table)() for run in runs], ignore_index=True)
+        pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / file), obj=file)
 
 
 def test_run_arrays_hold_the_rows_values():
@@ -74,6 +94,13 @@ def test_run_arrays_hold_the_rows_values():
     np.testing.assert_array_equal(run.cells[1:, :, 1], rows["y"].to_numpy().reshape(shape))
     assert run.cells.dtype == np.int32 and run.cells.shape == (51, 5, 2)
     np.testing.assert_array_equal(run.cells[-1], pop.cells)
+
+
+def test_the_runners_defaults():
+    pop = qv.Population(seed=1)
+    run = pop.run()
+    assert (len(pop.voters), len(pop.cells), run.rounds_made) == (10000, 5, 50)
+    assert run.summary()["distribution"][0] == "unimodal" and run.summary()["popularity"][0] == "constant"
 
 
 def test_a_second_run_continues_like_a_second_start(batch, tmp_path):

@@ -1,4 +1,4 @@
-"""The package imports and runs: a run's log and a small sweep's frames are the runner's, and a bad
+"""The package imports and runs: a run's log and a small sweep's three frames are the runner's, and a bad
 value is refused with the runner's message (an exception through the C++ layers). This is
 the one Python test of the sanitizer pass, where the interpreter runs with the sanitizer's runtime
 preloaded; it starts no worker process, kernel or cluster."""
@@ -14,11 +14,11 @@ def test_a_run_and_a_sweep_are_the_runners(batch, tmp_path):
     printed = batch(tmp_path, "--seed", 7, "--parties", 3, "--rounds", 20).stdout.splitlines()
     assert qv.Population(seed=7, parties=3).run(rounds=20).log == printed
     batch(tmp_path, "--seeds", "1..4", "--parties", "2,3", "--rounds", 20, "--threads", 2, "--quiet",
-          "--csv", "rows.csv", "--summary", "s.csv")
-    rows, summary = qv.sweep(seeds=range(1, 5), parties=[2, 3], rounds=20, threads=2)
-    pd.testing.assert_frame_equal(as_read(rows), read_table(tmp_path / "rows.csv"))
-    pd.testing.assert_frame_equal(as_read(summary), read_table(tmp_path / "s.csv"))
-    refused = batch(tmp_path, "--parties", 4, check=False).stderr
+          "--csv", "rows.csv", "--summary", "s.csv", "--party-summary", "p.csv")
+    swept = qv.sweep(seeds=range(1, 5), parties=[2, 3], rounds=20, threads=2)
+    for frame, file in zip(swept, ("rows.csv", "s.csv", "p.csv")):
+        pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / file))
+    refused = batch(tmp_path, "--parties", 11, check=False).stderr
     with pytest.raises(ValueError) as error:
-        qv.sweep(parties=4)
+        qv.sweep(parties=11)
     assert "quorvane-batch: " + str(error.value) + "\n" == refused.replace("--parties", "parties")
