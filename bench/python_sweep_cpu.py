@@ -1,6 +1,7 @@
 """CPU time of a sweep through the Python package against the runner writing the same files.
 
-The runner's time is its whole process (user + system, all threads) writing --csv and --summary;
+The runner's time is its whole process (user + system, all threads) writing --csv, --summary and
+--party-summary;
 the package's is the qv.sweep call that returns the same tables as DataFrames, measured inside one
 interpreter (all threads), and separately the whole interpreter process including its start and
 the imports of numpy and pandas. Each is the median of three repetitions, one after the other.
@@ -28,7 +29,8 @@ def children_cpu():
 def runner_cpu(batch, folder):
     flags = [item for key, value in SETTINGS.items() for item in ("--" + key, value)]
     before = children_cpu()
-    subprocess.run([batch, *flags, "--quiet", "--force", "--csv", "rows.csv", "--summary", "summary.csv"],
+    subprocess.run([batch, *flags, "--quiet", "--force", "--csv", "rows.csv", "--summary", "summary.csv",
+                    "--party-summary", "parties.csv"],
                    cwd=folder, check=True)
     return children_cpu() - before
 
@@ -42,7 +44,7 @@ import quorvane as qv
 settings = json.loads(sys.argv[1])
 before = cpu()
 result = qv.sweep(**settings)
-print(cpu() - before, len(result.rows), len(result.summary))
+print(cpu() - before, len(result.rows), len(result.summary))  # all three frames made
 """
 
 
@@ -66,7 +68,7 @@ def main():
             process.append(whole)
     median = statistics.median
     print(f"sweep: {SETTINGS}, {runs} runs, {rows} rows")
-    print(f"runner writing --csv and --summary: {median(runner):.2f} s CPU  {sorted(runner)}")
+    print(f"runner writing the three tables:   {median(runner):.2f} s CPU  {sorted(runner)}")
     print(f"qv.sweep call, frames returned:     {median(call):.2f} s CPU  ({100 * (median(call) / median(runner) - 1):+.1f} %)")
     print(f"python3 process, with imports:      {median(process):.2f} s CPU  "
           f"({100 * (median(process) / median(runner) - 1):+.1f} %)")

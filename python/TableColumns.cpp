@@ -3,9 +3,12 @@
 // every whole number of the runner's tables is).
 #include "TableColumns.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include <sys/mman.h>
 
 namespace quorvane {
 
@@ -23,8 +26,22 @@ bool ReadReal(std::string_view Field, double& Value) {
   return Result.ec == std::errc() && Result.ptr == Field.data() + Field.size();
 }
 
+// A large column is reserved before any row is written into it: its memory is then asked for in
+// huge pages where the system allows, one page fault per 2 MiB instead of per 4 KiB (a sweep's
+// rows run to hundreds of megabytes, and faults are most of what holding them costs).
+template <typename T>
+void ReserveColumn(std::vector<T>& Values, std::size_t Rows) {
+  Values.reserve(Rows);
+  constexpr uintptr_t Huge = uintptr_t{2} << 20;
+  const auto Begin = reinterpret_cast<uintptr_t>(Values.data());
+  const uintptr_t End = Begin + Values.capacity() * sizeof(T);
+  const uintptr_t First = (Begin + Huge - 1) & ~(Huge - 1);
+  if (Values.empty() && End > First + Huge)
+    ::madvise(reinterpret_cast<void*>(First), (End - First) & ~(Huge - 1), MADV_HUGEPAGE);
+}
+
 void ToReals(TTableColumn& Column) {
-  Column.Reals.reserve(Column.Wholes.capacity());
+  ReserveColumn(Column.Reals, std::max(Column.Reals.capacity(), Column.Wholes.capacity()));
   for (const int64_t Value : Column.Wholes) Column.Reals.push_back(static_cast<double>(Value));
   Column.Wholes = {};
   Column.Kind = TTableColumn::TKind::Real;
@@ -47,17 +64,24 @@ TTableColumns::TTableColumns(std::string_view Header) {
 
 void TTableColumns::AddField(TTableColumn& Column, std::string_view Field) {
   using TKind = TTableColumn::TKind;
+  if (Column.Kind == TKind::Unknown && Column.Reals.empty()) ReserveColumn(Column.Reals, ReservedRows);
   if (Column.Kind == TKind::Unknown && !Field.empty()) {
     int64_t Whole = 0;
     double Real = 0.0;
     if (ReadWhole(Field, Whole)) {
       Column.Kind = TKind::Whole;
-      Column.Wholes.reserve(Column.Reals.capacity());
-      if (!Column.Reals.empty()) ToReals(Column);  // earlier rows were empty: NaN needs doubles
+      if (!Column.Reals.empty()) {
+        ToReals(Column);  // earlier rows were empty: NaN needs doubles
+      } else {
+        Column.Reals = {};
+        ReserveColumn(Column.Wholes, ReservedRows);
+      }
     } else if (ReadReal(Field, Real)) {
       Column.Kind = TKind::Real;
     } else if (Column.Reals.empty()) {
       Column.Kind = TKind::Word;
+      Column.Reals = {};
+      ReserveColumn(Column.Codes, ReservedRows);
     } else {
       throw TTableError("column " + Column.Name + " has empty fields and words");
     }

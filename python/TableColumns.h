@@ -41,6 +41,9 @@ class TTableColumns {
   // row with the wrong number of fields or a column that mixes numbers and words.
   void Append(std::string_view Text);
 
+  // Makes room for Rows rows in all, so that columns do not grow (and move) row by row.
+  void Reserve(std::size_t Rows) { ReservedRows = Rows; }
+
   std::size_t Rows() const { return RowCount; }
   std::vector<TTableColumn>& Columns() { return Columns_; }
 
@@ -49,6 +52,7 @@ class TTableColumns {
 
   std::vector<TTableColumn> Columns_;
   std::size_t RowCount = 0;
+  std::size_t ReservedRows = 0;
 };
 
 }  // namespace quorvane
