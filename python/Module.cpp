@@ -125,6 +125,14 @@ py::object TableOf(const std::string& Header, const std::string& Text) {
   return ColumnsToPython(Table);
 }
 
+// A (50, 50) view of one field of the grid's cells, indexed [column - 1, row - 1] as the grid is.
+template <auto Field>
+py::array GridView(py::object Self) {
+  const TModelState& State = Self.cast<const TPopulation&>().State();
+  constexpr auto Cell = static_cast<py::ssize_t>(sizeof(TCell));
+  return View(&(State.Grid[1][1].*Field), {GridSize, GridSize}, {Cell * (GridSize + 1), Cell}, Self);
+}
+
 std::string VersionText() {
   return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
          "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
@@ -221,20 +229,8 @@ PYBIND11_MODULE(_core, Module) {
                                const TModelState& State = Self.cast<const TPopulation&>().State();
                                return View(State.Voters.Pairs(), {State.VoterCount, 2}, {8, 4}, Self);
                              })
-      .def_property_readonly("density",
-                             [](py::object Self) {
-                               const TModelState& State = Self.cast<const TPopulation&>().State();
-                               constexpr auto Cell = static_cast<py::ssize_t>(sizeof(TCell));
-                               return View(&State.Grid[1][1].Count, {GridSize, GridSize},
-                                           {Cell * (GridSize + 1), Cell}, Self);
-                             })
-      .def_property_readonly("levels",
-                             [](py::object Self) {
-                               const TModelState& State = Self.cast<const TPopulation&>().State();
-                               constexpr auto Cell = static_cast<py::ssize_t>(sizeof(TCell));
-                               return View(&State.Grid[1][1].Level, {GridSize, GridSize},
-                                           {Cell * (GridSize + 1), Cell}, Self);
-                             })
+      .def_property_readonly("density", GridView<&TCell::Count>)
+      .def_property_readonly("levels", GridView<&TCell::Level>)
       .def_property_readonly("cells",
                              [](TPopulation& P) {
                                std::vector<int32_t> Cells;
