@@ -35,30 +35,48 @@ descendants() {
   done
 }
 
+# The job steps of this cluster: slurmd starts them as daemons of their own (their parent is
+# init), known by the configuration they inherit.
+steps() {
+  local pid
+  for pid in $(pgrep slurmstepd); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "SLURM_CONF=$SLURM_CONF" && echo "$pid"
+  done
+}
+
+alive() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
+
 cleanup() {
   local status=$?
   trap - EXIT
+  local job pid
   for job in "${jobs_submitted[@]}"; do scancel "$job" 2>/dev/null; done
-  local all=() pid
-  for pid in "${pids[@]}"; do
+  for _ in $(seq 40); do
+    [ -z "$(squeue -h 2>/dev/null)" ] && break
+    sleep 0.5
+  done
+  local all=()
+  for pid in $(steps) "${pids[@]}"; do
     all+=($(descendants "$pid") "$pid")
   done
   ((${#all[@]} > 0)) && kill -TERM "${all[@]}" 2>/dev/null
   for _ in $(seq 50); do
     local left=0
-    for pid in "${all[@]}"; do kill -0 "$pid" 2>/dev/null && left=1; done
+    for pid in "${all[@]}"; do alive "$pid" && left=1; done
     ((left == 0)) && break
     sleep 0.2
   done
   for pid in "${all[@]}"; do
-    if kill -0 "$pid" 2>/dev/null; then
-      kill -KILL "$pid" 2>/dev/null
-    fi
+    alive "$pid" && kill -KILL "$pid" 2>/dev/null
   done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  sleep 0.2
   for pid in "${all[@]}"; do
-    if kill -0 "$pid" 2>/dev/null; then
-      echo "process $pid is still there after the test" >&2
+    if alive "$pid"; then
+      echo "process $pid ($(ps -o cmd= -p "$pid")) is still there after the test" >&2
       status=1
     fi
   done
@@ -70,7 +88,7 @@ trap 'exit 130' INT TERM
 
 fail() {
   echo "FAILED: $*" >&2
-  for log in "$dir"/log/*.log; do
+  for log in "$dir"/log/*; do
     [ -f "$log" ] && { echo "--- ${log##*/}" >&2; tail -n 20 "$log" >&2; }
   done
   exit 1
@@ -138,12 +156,12 @@ CONF
 : >"$dir/plugstack.conf"
 
 munged -F --socket="$dir/munge/munge.socket" --key-file="$dir/key/munge.key" --pid-file="$dir/munge/munged.pid" \
-  --seed-file="$dir/munge/munged.seed" --log-file="$dir/log/munged.log" 2>>"$dir/log/munged.log" &
+  --seed-file="$dir/munge/munged.seed" --log-file="$dir/log/munged.log" 2>"$dir/log/munged.stderr" &
 pids+=($!)
 wait_for 15 "munged did not open its socket" test -S "$dir/munge/munge.socket"
-slurmctld -D -f "$SLURM_CONF" 2>>"$dir/log/slurmctld.log" &
+slurmctld -D -f "$SLURM_CONF" 2>"$dir/log/slurmctld.stderr" &
 pids+=($!)
-slurmd -D -f "$SLURM_CONF" 2>>"$dir/log/slurmd.log" &
+slurmd -D -f "$SLURM_CONF" 2>"$dir/log/slurmd.stderr" &
 pids+=($!)
 node_idle() { [ "$(sinfo -h -o %t 2>/dev/null)" = idle ]; }
 wait_for 40 "the node did not come up idle" node_idle
