@@ -135,6 +135,13 @@ bool Multiplied(uint64_t& Total, uint64_t Factor) {
 
 }  // namespace
 
+bool AsksForHelp(const std::vector<std::string>& Arguments) {
+  for (const std::string& Argument : Arguments)
+    if (Argument == "--") return false;
+    else if (Argument == "-h" || Argument == "--help") return true;
+  return false;
+}
+
 TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   TParseResult Result;
   TBatchOptions& Options = Result.Options;
@@ -230,14 +237,11 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       "quorvane-batch join OUT PART... joins the files of one output of the shards of a sweep (--shard) into the "
       "file one process would have written, checked against their manifests; see quorvane-batch join --help.");
 
-  // --help wins over anything else on the line, even over what cannot be read.
-  for (const std::string& Argument : Arguments)
-    if (Argument == "--") break;
-    else if (Argument == "-h" || Argument == "--help") {
-      Result.Kind = TParseResult::TKind::Help;
-      Result.Message = App.help();
-      return Result;
-    }
+  if (AsksForHelp(Arguments)) {
+    Result.Kind = TParseResult::TKind::Help;
+    Result.Message = App.help();
+    return Result;
+  }
 
   const auto Failure = [&](const std::string& Message) {
     Result.Kind = TParseResult::TKind::Error;

@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "BatchOptions.h"
+
 namespace quorvane {
 
 TJoinParse ParseJoinOptions(const std::vector<std::string>& Arguments) {
@@ -29,13 +31,11 @@ TJoinParse ParseJoinOptions(const std::vector<std::string>& Arguments) {
       "--runs, settings or shard count), a shard missing or given twice, a part that does not match its manifest "
       "(truncated or changed), a part that is itself a joined file, and an OUT that is one of the parts.");
 
-  for (const std::string& Argument : Arguments)
-    if (Argument == "--") break;
-    else if (Argument == "-h" || Argument == "--help") {
-      Result.Kind = TJoinParse::TKind::Help;
-      Result.Message = Join->help();
-      return Result;
-    }
+  if (AsksForHelp(Arguments)) {
+    Result.Kind = TJoinParse::TKind::Help;
+    Result.Message = Join->help("quorvane-batch");
+    return Result;
+  }
   std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());  // CLI11 reads from the back
   try {
     App.parse(Reversed);

@@ -10,9 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "BatchCommand.h"
 #include "batch/Sha256.h"
+
+extern char** environ;
 
 namespace quorvane {
 namespace {
@@ -128,6 +133,65 @@ TEST_F(TJoinCommandTest, GlobOrderAndEmptyShardsDoNotMatter) {
   const TOutcome Joined = RunBatch(Folder.Path, "join sweep.csv part-*.csv");
   ASSERT_EQ(Joined.Status, 0) << Joined.Err;
   EXPECT_EQ(ReadAll(Folder / "sweep.csv"), ReadAll(*Source / "whole.csv"));
+}
+
+TEST_F(TJoinCommandTest, HelpNamesTheSubcommand) {
+  TScratchFolder Folder("join-help");
+  const TOutcome Help = RunBatch(Folder.Path, "join out.csv --help");
+  EXPECT_EQ(Help.Status, 0) << Help.Err;
+  EXPECT_NE(Help.Out.find("Usage: quorvane-batch join [OPTIONS] OUT PART..."), std::string::npos) << Help.Out;
+  EXPECT_NE(RunBatch(Folder.Path, "--help").Out.find("quorvane-batch join OUT PART..."), std::string::npos)
+      << "the runner's help names the join";
+}
+
+// The parts are streamed: joining 2 x 96 MB takes no more memory than joining small files does.
+TEST_F(TJoinCommandTest, MemoryStaysFlatHoweverLargeTheParts) {
+  TScratchFolder Folder("join-large");
+  CopyParts(Folder.Path);
+  for (const char* Name : {"part-2.csv", "part-3.csv"}) {
+    const fs::path Part = Folder / Name;
+    const std::string Text = ReadAll(Part);
+    const std::string Rows = Text.substr(Text.find('\n') + 1);
+    ASSERT_FALSE(Rows.empty());
+    std::ofstream Out(Part, std::ios::binary | std::ios::app);
+    TSha256 Hash;
+    Hash.Update(Text);
+    uint64_t Lines = std::count(Text.begin(), Text.end(), '\n') - 1;
+    for (uint64_t Written = Text.size(); Written < (uint64_t{96} << 20); Written += Rows.size()) {
+      Out << Rows;
+      Hash.Update(Rows);
+      Lines += std::count(Rows.begin(), Rows.end(), '\n');
+    }
+    Out.close();
+    nlohmann::ordered_json Described = nlohmann::ordered_json::parse(ReadAll(Part.string() + ".manifest.json"));
+    Described["file"]["sha256"] = Hash.HexDigest();
+    Described["file"]["data_rows"] = Lines;
+    std::ofstream(Part.string() + ".manifest.json", std::ios::trunc) << Described.dump(2) << "\n";
+  }
+  const auto PeakKilobytes = [&](const std::string& Out) {
+    const std::string Batch = QUORVANE_BATCH, In = Folder.Path.string() + "/";
+    std::vector<std::string> Arguments{Batch, "join", In + Out};
+    for (int K = 1; K <= 4; ++K) Arguments.push_back(In + "part-" + std::to_string(K) + ".csv");
+    std::vector<char*> Argv;
+    for (std::string& Argument : Arguments) Argv.push_back(Argument.data());
+    Argv.push_back(nullptr);
+    pid_t Child = 0;
+    EXPECT_EQ(::posix_spawn(&Child, Batch.c_str(), nullptr, nullptr, Argv.data(), environ), 0);
+    int Status = 0;
+    rusage Usage{};
+    EXPECT_EQ(::wait4(Child, &Status, 0, &Usage), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    return Usage.ru_maxrss;
+  };
+  const long Large = PeakKilobytes("joined.csv");
+  EXPECT_GT(fs::file_size(Folder / "joined.csv"), uint64_t{192} << 20);
+  // The same join over the small parts, for the program's own footprint.
+  fs::remove_all(Folder.Path);
+  fs::create_directories(Folder.Path);
+  CopyParts(Folder.Path);
+  const long Small = PeakKilobytes("small.csv");
+  EXPECT_LT(Large, Small + 16 * 1024) << "peak resident memory in kB: " << Large << " for 192 MB of parts, " << Small
+                                       << " for small ones";
 }
 
 struct TBadJoin {
