@@ -30,6 +30,8 @@ namespace {
 
 using TJson = nlohmann::ordered_json;
 
+const std::string Prefix = "quorvane-batch join: ";
+
 // The manifest's fields that describe one shard's process rather than the sweep.
 const char* const PerShardFields[] = {"command_line", "shard", "started", "ended", "host", "threads", "set", "file"};
 
@@ -49,9 +51,9 @@ std::string ReadPart(const std::string& Path, TPart& Part) {
   if (!In) return Refuse(Path, "its manifest " + Quoted(ManifestPath) + " cannot be read: " + std::strerror(errno));
   Part.Manifest = TJson::parse(In, nullptr, false);
   const TJson& M = Part.Manifest;
-  if (M.is_discarded() || !M.is_object() || M.value("format", "") != "quorvane-batch manifest")
+  if (M.is_discarded() || !M.is_object() || M.value("format", TJson()) != "quorvane-batch manifest")
     return Refuse(Path, "its manifest " + Quoted(ManifestPath) + " is not a quorvane-batch manifest");
-  if (M.value("format_version", 0) != ManifestFormatVersion)
+  if (M.value("format_version", TJson()) != ManifestFormatVersion)
     return Refuse(Path, "its manifest has format_version " + M.value("format_version", TJson()).dump() +
                             "; this program reads version " + std::to_string(ManifestFormatVersion));
   if (M.contains("joined")) return Refuse(Path, "it is itself a joined file; join the shards' own files");
@@ -61,9 +63,10 @@ std::string ReadPart(const std::string& Path, TPart& Part) {
   if (!File.contains("data_rows") || !File["data_rows"].is_number_unsigned() || !File.contains("sha256") ||
       !File["sha256"].is_string())
     return Refuse(Path, "its manifest gives no rows and SHA-256 of a table");
+  if (File.contains("flag") && !File["flag"].is_string()) return Refuse(Path, "its manifest's file.flag is not a name");
   const TJson Shard = M.value("shard", TJson());
   if (!Shard.is_object() || !Shard.value("index", TJson()).is_number_unsigned() ||
-      !Shard.value("count", TJson()).is_number_unsigned())
+      !Shard.value("count", TJson()).is_number_unsigned() || !Shard.value("runs", TJson()).is_number_unsigned())
     return Refuse(Path, "its manifest gives no shard");
   Part.Index = Shard["index"].get<uint64_t>();
   Part.Count = Shard["count"].get<uint64_t>();
@@ -211,7 +214,7 @@ int CopyPart(const TPart& Part, std::string& Header, TOutputStream& Out, const s
     if (!Piece.empty() && !Out.Write(Piece)) break;
   }
   if (Out.Failed()) {
-    Line = "join: cannot write " + Quoted(OutPath) + ": " + std::strerror(Out.Error()) + "; nothing was written";
+    Line = Prefix + "cannot write " + Quoted(OutPath) + ": " + std::strerror(Out.Error()) + "; nothing was written";
     return 1;
   }
   const TJson& File = Part.Manifest["file"];
@@ -289,15 +292,15 @@ TJoinResult JoinShards(const TJoinRequest& Request) {
   };
   std::vector<TPart> Parts(Request.Parts.size());
   for (std::size_t i = 0; i < Parts.size(); ++i)
-    if (std::string Problem = ReadPart(Request.Parts[i], Parts[i]); !Problem.empty()) return Fail(2, "join: " + Problem);
+    if (std::string Problem = ReadPart(Request.Parts[i], Parts[i]); !Problem.empty()) return Fail(2, Prefix + Problem);
   for (const TPart& Part : Parts)
-    if (std::string Problem = SameSweep(Parts.front(), Part); !Problem.empty()) return Fail(2, "join: " + Problem);
-  if (std::string Problem = CheckCoverage(Parts); !Problem.empty()) return Fail(2, "join: " + Problem);
+    if (std::string Problem = SameSweep(Parts.front(), Part); !Problem.empty()) return Fail(2, Prefix + Problem);
+  if (std::string Problem = CheckCoverage(Parts); !Problem.empty()) return Fail(2, Prefix + Problem);
   if (Request.OutPath != "-")
-    if (std::string Problem = OutputAmongParts(Request.OutPath, Parts); !Problem.empty()) return Fail(2, "join: " + Problem);
+    if (std::string Problem = OutputAmongParts(Request.OutPath, Parts); !Problem.empty()) return Fail(2, Prefix + Problem);
 
   TOutputSet Outputs({.Force = Request.Force});
-  const TOutputSet::TId Out = Outputs.Add({"join", Request.OutPath});
+  const TOutputSet::TId Out = Outputs.Add({"quorvane-batch join", Request.OutPath});
   if (std::string Problem = Outputs.Prepare(); !Problem.empty()) return Fail(2, Problem);
 
   TManifestRun Run;
@@ -309,7 +312,7 @@ TJoinResult JoinShards(const TJoinRequest& Request) {
     std::string Line;
     if (const int Status = CopyPart(Part, Header, Outputs.Stream(Out), Request.OutPath, Line); Status != 0) {
       Outputs.Abandon();
-      return Fail(Status, Status == 2 ? "join: " + Line + "; nothing was written" : Line);
+      return Fail(Status, Status == 2 ? Prefix + Line + "; nothing was written" : Line);
     }
   }
   Run.Ended = std::chrono::system_clock::now();
