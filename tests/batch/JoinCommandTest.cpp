@@ -236,6 +236,22 @@ TEST_F(TJoinCommandTest, BadSetsAreRefusedAndNothingIsWritten) {
        "its manifest 'part-3.csv.manifest.json' cannot be read"},
       {"a manifest that is not one", Rewrite("part-3.csv.manifest.json", [](std::string& Text) { Text = "{}"; }),
        "join out.csv part-*.csv", "is not a quorvane-batch manifest"},
+      {"a part of another build",
+       Rewrite("part-3.csv.manifest.json",
+               [](std::string& Text) {
+                 auto Json = nlohmann::ordered_json::parse(Text);
+                 Json["program"]["commit"] = std::string(40, 'f');
+                 Text = Json.dump(2);
+               }),
+       "join out.csv part-*.csv", "its program.commit differs"},
+      {"a manifest with a field of the wrong type",
+       Rewrite("part-2.csv.manifest.json",
+               [](std::string& Text) {
+                 auto Json = nlohmann::ordered_json::parse(Text);
+                 Json["format"] = 5;
+                 Text = Json.dump(2);
+               }),
+       "join out.csv part-*.csv", "'part-2.csv': its manifest 'part-2.csv.manifest.json' is not a quorvane-batch manifest"},
       {"a joined file as a part",
        [](const fs::path& Folder) {
          ASSERT_EQ(RunBatch(Folder, "join joined-before.csv part-1.csv part-2.csv part-3.csv part-4.csv").Status, 0);
