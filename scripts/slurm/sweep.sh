@@ -6,7 +6,8 @@
 #   job=$(sbatch --parsable --array=1-50 --cpus-per-task=4 sweep.sh --seeds 1..100000 --parties 2,5,10)
 #   sbatch --dependency=afterok:$job join.sh
 #
-# The runner is $QUORVANE_BATCH if set (sbatch passes the environment on), else quorvane-batch on
+# The script gives --quiet, --threads, --shard, --csv and --summary itself; pass the sweep's other
+# flags. The runner is $QUORVANE_BATCH if set (sbatch passes the environment on), else quorvane-batch on
 # the PATH (the package installs it in /usr/bin). The shard numbers come from the array's own
 # range, so --array=0-49 works as well as 1-50.
 #SBATCH --job-name=quorvane-sweep
