@@ -1,18 +1,23 @@
-// Each settings flag maps its words onto the index the window's radio group would hold; the list
-// of accepted words is kept once per flag (SettingWords.h) and used both to check and to explain.
-// CLI11 finds the flags and their values; every value is taken as text and read here, so that one
-// rule for numbers and lists holds everywhere and every message says what is accepted.
+// A named setting maps its words onto the index the model takes; the list of accepted words is kept
+// once per flag (SettingWords.h) and used both to check and to explain. A counted setting is a
+// whole number in a range. CLI11 finds the flags and their values; every value is taken as text and
+// read here, so that one rule for numbers and lists holds everywhere and every message says what is
+// accepted. The defaults are DefaultAxes(), which the help names too.
 #include "BatchOptions.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SeedList.h"
 #include "SettingWords.h"
+#include "Sha256.h"
+#include "model/ModelSettings.h"
 
 namespace quorvane {
 
@@ -58,24 +63,78 @@ std::string CheckChoices(const std::string& Text, const TChoices& Choices) {
   return {};
 }
 
-// A flag that takes one word of a fixed list, or several separated by commas; it may be repeated.
-void AddChoices(CLI::App& App, const std::string& Flag, std::vector<std::string>& Values, const TChoices& Choices,
-                const std::string& Default, const std::string& Description) {
-  App.add_option(Flag, Values, Description + " (one or more, separated by commas)")
-      ->check(CLI::Validator([Choices](std::string& Text) { return CheckChoices(Text, Choices); }, "", "choice"))
-      ->type_name(Joined(Choices))
+std::string Range(uint64_t Min, uint64_t Max) { return std::to_string(Min) + " to " + std::to_string(Max); }
+
+// Empty when every item of Text is a whole number from Min to Max, otherwise what is wrong and
+// what is accepted.
+std::string CheckNumbers(const std::string& Text, uint64_t Min, uint64_t Max) {
+  for (const std::string& Item : Items(Text)) {
+    if (Item.empty())
+      return Quote(Text) + " has an empty item; give one or more whole numbers from " + Range(Min, Max) +
+             " separated by commas";
+    const auto Value = ParseDecimal(Item, Max);
+    if (!Value || *Value < Min)
+      return Quote(Item) + " is not accepted; give a whole number from " + Range(Min, Max) +
+             " in decimal digits (no sign, blank or leading zero)";
+  }
+  return {};
+}
+
+// A flag that takes one value or several separated by commas, each checked by Check; it may be
+// repeated.
+CLI::Option* AddList(CLI::App& App, const std::string& Flag, std::vector<std::string>& Values,
+                     std::function<std::string(const std::string&)> Check, const std::string& TypeName,
+                     const std::string& Default, const std::string& Description) {
+  return App.add_option(Flag, Values, Description + " (one or more, separated by commas)")
+      ->check(CLI::Validator([Check](std::string& Text) { return Check(Text); }, "", "list"))
+      ->type_name(TypeName)
       ->default_str(Default)
       ->allow_extra_args(false);
 }
 
-// The indices of the words given, or Default when the flag was not given.
-std::vector<int> Indices(const TChoices& Choices, const std::vector<std::string>& Values,
-                         const std::vector<int>& Default) {
-  if (Values.empty()) return Default;
-  std::vector<int> Result;
-  for (const auto& Value : Values)
-    for (const std::string& Item : Items(Value)) Result.push_back(IndexOf(Choices, Item));
+// A flag that takes one word of a fixed list, or several.
+CLI::Option* AddChoices(CLI::App& App, const std::string& Flag, std::vector<std::string>& Values,
+                        const TChoices& Choices, int Default, const std::string& Description) {
+  return AddList(
+      App, Flag, Values, [Choices](const std::string& Text) { return CheckChoices(Text, Choices); }, Joined(Choices),
+      Choices[Default], Description);
+}
+
+// A flag that takes one whole number from Min to Max, or several.
+CLI::Option* AddNumbers(CLI::App& App, const std::string& Flag, std::vector<std::string>& Values, uint64_t Min,
+                        uint64_t Max, int64_t Default, const std::string& Description) {
+  return AddList(
+      App, Flag, Values, [Min, Max](const std::string& Text) { return CheckNumbers(Text, Min, Max); },
+      std::to_string(Min) + ".." + std::to_string(Max), std::to_string(Default), Description);
+}
+
+// The values of the items given, each read by Value, or Default when the flag was not given.
+template <class T, class TRead>
+std::vector<T> Values(const std::vector<std::string>& Given, const std::vector<T>& Default, TRead&& Value) {
+  if (Given.empty()) return Default;
+  std::vector<T> Result;
+  for (const auto& Text : Given)
+    for (const std::string& Item : Items(Text)) Result.push_back(static_cast<T>(Value(Item)));
   return Result;
+}
+
+// The cells of --start, "X,Y;X,Y;...", each number read as a cell's column or row; the grid's
+// bounds and the count are the model's to check.
+std::optional<std::vector<TCellPosition>> ParseCells(const std::string& Text) {
+  std::vector<TCellPosition> Cells;
+  std::size_t Start = 0;
+  while (true) {
+    const std::size_t Semicolon = Text.find(';', Start);
+    const std::string Pair = Text.substr(Start, Semicolon == std::string::npos ? std::string::npos : Semicolon - Start);
+    const std::size_t Comma = Pair.find(',');
+    if (Comma == std::string::npos) return std::nullopt;
+    const auto Column = ParseDecimal(Pair.substr(0, Comma), 255);
+    const auto Row = ParseDecimal(Pair.substr(Comma + 1), 255);
+    if (!Column || !Row) return std::nullopt;
+    Cells.push_back({static_cast<uint8_t>(*Column), static_cast<uint8_t>(*Row)});
+    if (Semicolon == std::string::npos) return Cells;
+    Start = Semicolon + 1;
+  }
 }
 
 // A whole number from Min to Max.
@@ -124,8 +183,9 @@ CLI::Validator NonEmpty() {
 }
 
 const char* const AcceptedFlags =
-    "accepted flags: --seed, --seeds, --distribution, --parties, --rounds, --popularity, --runs, --csv, --summary, "
-    "--png-dir, --map-png, --chart-png, --threads, --shard, --progress, --quiet, --force, --version, --help";
+    "accepted flags: --seed, --seeds, --distribution, --voters, --parties, --rounds, --popularity, --electorate, "
+    "--start, --stop-when-still, --runs, --csv, --summary, --party-summary, --png-dir, --map-png, --chart-png, "
+    "--threads, --cache-mb, --shard, --progress, --quiet, --force, --version, --help";
 
 bool Multiplied(uint64_t& Total, uint64_t Factor) {
   if (Factor != 0 && Total > MaxSweepRuns / Factor) return false;
@@ -140,6 +200,11 @@ bool AsksForHelp(const std::vector<std::string>& Arguments) {
     if (Argument == "--") return false;
     else if (Argument == "-h" || Argument == "--help") return true;
   return false;
+}
+
+const TSweepAxes& DefaultAxes() {
+  static const TSweepAxes Axes{{}, {0}, {WindowVoters}, {5}, {50}, {0}};
+  return Axes;
 }
 
 TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
@@ -163,12 +228,30 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       ->type_name("A..B|A,B,...")
       ->excludes(SeedOption);
 
-  std::vector<std::string> Distributions, Parties, Rounds, Popularity;
-  AddChoices(App, "--distribution", Distributions, DistributionWords(), "unimodal", "Distribution of the voters");
-  AddChoices(App, "--parties", Parties, PartiesWords(), "5", "Number of parties");
-  AddChoices(App, "--rounds", Rounds, RoundsWords(), "50", "Rounds of each run");
-  AddChoices(App, "--popularity", Popularity, PopularityWords(), "constant",
+  const TSweepAxes& Default = DefaultAxes();
+  std::vector<std::string> Distributions, Voters, Parties, Rounds, Popularity;
+  auto* DistributionOption = AddChoices(App, "--distribution", Distributions, DistributionWords(),
+                                        Default.Distributions.front(), "Distribution of the voters");
+  auto* VotersOption =
+      AddNumbers(App, "--voters", Voters, 0, MaxVoters, Default.Voters.front(), "Number of voters drawn");
+  AddNumbers(App, "--parties", Parties, 1, MaxParties, Default.Parties.front(), "Number of parties");
+  AddNumbers(App, "--rounds", Rounds, 1, MostRounds, Default.Rounds.front(), "Most rounds of each run");
+  AddChoices(App, "--popularity", Popularity, PopularityWords(), Default.PopularityRules.front(),
              "Popularity rule: constant, or votes dependent");
+  App.add_option("--electorate", Options.ElectoratePath,
+                 "Take the voters from FILE in place of a draw: the header x,y, then one voter per line as two "
+                 "integers from -20000 to 20000 (pixels of the plane)")
+      ->check(NonEmpty())
+      ->type_name("FILE")
+      ->excludes(DistributionOption)
+      ->excludes(VotersOption);
+  std::string Start;
+  App.add_option("--start", Start,
+                 "Start party p on the p-th cell given (column and row from 1 to 50, all different), one cell per "
+                 "party; only with a single value of --parties")
+      ->type_name("\"X,Y;X,Y;...\"");
+  App.add_flag("--stop-when-still", Options.StopWhenStill,
+               "End a run after the first round in which no party changed its cell");
 
   std::string Runs;
   App.add_option("--runs", Runs,
@@ -182,6 +265,10 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       ->check(NonEmpty())
       ->type_name("FILE");
   App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE; '-': to standard output (no log lines)")
+      ->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--party-summary", Options.PartySummaryPath,
+                 "Write one row per run and party to FILE; '-': to standard output (no log lines)")
       ->check(NonEmpty())
       ->type_name("FILE");
   App.add_option("--png-dir", Options.PngDir, "Write each run's map and chart to DIR as run-<n>-map.png, run-<n>-chart.png")
@@ -200,6 +287,12 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       ->check(Whole(1, MaxThreads))
       ->type_name("1..256")
       ->default_str("every core, at most 256");
+  std::string CacheMegabytes;
+  App.add_option("--cache-mb", CacheMegabytes,
+                 "Memory each run in parallel may keep for the engine's cache, in MiB; the output does not depend on it")
+      ->check(Whole(0, MaxCacheMegabytes))
+      ->type_name("0..1048576")
+      ->default_str(std::to_string(DefaultCacheBytes >> 20));
 
   std::string Shard;
   App.add_option("--shard", Shard,
@@ -255,7 +348,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   } catch (const CLI::ConversionError& Error) {
     // A flag without a value given one ("--quiet=maybe").
     for (const std::string& Argument : Arguments)
-      for (const char* Flag : {"--quiet", "--force", "--version", "--help"})
+      for (const char* Flag : {"--quiet", "--force", "--stop-when-still", "--version", "--help"})
         if (Argument.rfind(std::string(Flag) + "=", 0) == 0)
           return Failure(std::string(Flag) + ": " + Quote(Argument.substr(std::string(Flag).size() + 1)) +
                          " is not accepted; " + Flag + " takes no value");
@@ -282,11 +375,38 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   TSweepAxes& Axes = Options.Axes;
   if (!Seed.empty()) Axes.Seeds = ParseSeedList(Seed, Unused).value_or(TSeedList{});
   if (!Seeds.empty()) Axes.Seeds = ParseSeedList(Seeds, Unused).value_or(TSeedList{});
-  Axes.Distributions = Indices(DistributionWords(), Distributions, Axes.Distributions);
-  Axes.PartiesIndices = Indices(PartiesWords(), Parties, Axes.PartiesIndices);
-  Axes.RoundsIndices = Indices(RoundsWords(), Rounds, Axes.RoundsIndices);
-  Axes.PopularityRules = Indices(PopularityWords(), Popularity, Axes.PopularityRules);
+  const auto Word = [](const TChoices& Choices) {
+    return [&Choices](const std::string& Item) { return IndexOf(Choices, Item); };
+  };
+  const auto Number = [](const std::string& Item) { return *ParseDecimal(Item, UINT32_MAX); };
+  Axes.Distributions = Values(Distributions, Default.Distributions, Word(DistributionWords()));
+  Axes.Voters = Values(Voters, Default.Voters, Number);
+  Axes.Parties = Values(Parties, Default.Parties, Number);
+  Axes.Rounds = Values(Rounds, Default.Rounds, Number);
+  Axes.PopularityRules = Values(Popularity, Default.PopularityRules, Word(PopularityWords()));
   if (!Runs.empty()) Options.Runs = static_cast<int>(*ParseDecimal(Runs, MaxRuns));
+  if (!CacheMegabytes.empty())
+    Options.CacheBytes = static_cast<std::size_t>(*ParseDecimal(CacheMegabytes, MaxCacheMegabytes)) << 20;
+
+  // Start cells are one per party, so they need one number of parties; the model checks the rest.
+  if (!Start.empty()) {
+    const auto Cells = ParseCells(Start);
+    if (!Cells)
+      return Failure("--start: " + Quote(Start) +
+                     " is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\"");
+    if (Axes.Parties.size() != 1)
+      return Failure("--start: start cells need a single value of --parties, not " +
+                     std::to_string(Axes.Parties.size()));
+    TPopulationSettings Population;
+    Population.PartyCount = Axes.Parties.front();
+    Population.StartCells = *Cells;
+    try {
+      CheckPopulationSettings(Population);
+    } catch (const TSettingsError& Error) {
+      return Failure("--start: " + std::string(Error.what()));
+    }
+    Options.StartCells = *Cells;
+  }
   Options.Threads = Threads.empty() ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads)
                                     : static_cast<int>(*ParseDecimal(Threads, MaxThreads));
   if (const auto Slice = ParseShard(Shard)) {
@@ -300,11 +420,25 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   // The whole sweep's runs, counted without building anything.
   uint64_t Total = static_cast<uint64_t>(Options.Runs);
   const bool Fits = Multiplied(Total, Axes.Seeds.empty() ? 1 : Axes.Seeds.size()) &&
-                    Multiplied(Total, Axes.Distributions.size()) && Multiplied(Total, Axes.PartiesIndices.size()) &&
-                    Multiplied(Total, Axes.RoundsIndices.size()) && Multiplied(Total, Axes.PopularityRules.size());
+                    Multiplied(Total, Axes.Distributions.size()) && Multiplied(Total, Axes.Voters.size()) &&
+                    Multiplied(Total, Axes.Parties.size()) && Multiplied(Total, Axes.Rounds.size()) &&
+                    Multiplied(Total, Axes.PopularityRules.size());
   if (!Fits)
-    return Failure("--runs: the sweep would make more than 1000000000 runs (seeds x distributions x parties x rounds x "
-                   "popularity rules x --runs); make it smaller or split it into several sweeps");
+    return Failure("--runs: the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties x "
+                   "rounds x popularity rules x --runs); make it smaller or split it into several sweeps");
+
+  // Read last, once everything cheap to check is right: the file may be large.
+  if (!Options.ElectoratePath.empty()) {
+    std::string Content;
+    try {
+      Options.Electorate = std::make_shared<const TElectorate>(ReadElectorateFile(Options.ElectoratePath, &Content));
+    } catch (const TElectorateError& Error) {
+      return Failure("--electorate: " + std::string(Error.what()));
+    }
+    Options.ElectorateSha256 = Sha256Hex(Content);
+    Axes.Distributions = {FileDistribution};
+    Axes.Voters = {Options.Electorate->Count()};
+  }
   return Result;
 }
 

@@ -25,6 +25,10 @@ TJson Common(const TManifestRun& Run, const TManifestSet& Set) {
   TJson Shard = {{"index", Run.ShardIndex}, {"count", Run.ShardCount}, {"runs", Run.RunCount}};
   Shard["first_run"] = Run.RunCount > 0 ? TJson(Run.FirstRun) : TJson(nullptr);
   Shard["last_run"] = Run.RunCount > 0 ? TJson(Run.FirstRun + Run.RunCount - 1) : TJson(nullptr);
+  TJson Electorate = Run.Electorate ? TJson{{"path", Run.Electorate->Path}, {"sha256", Run.Electorate->Sha256}}
+                                    : TJson(nullptr);
+  TJson Starts = Run.StartCells.empty() ? TJson(nullptr) : TJson::array();
+  for (const auto& [Column, Row] : Run.StartCells) Starts.push_back({Column, Row});
   TJson Outputs = TJson::array();
   for (const TManifestSet::TOutput& Output : Set.Outputs) Outputs.push_back({{"flag", Output.Flag}, {"path", Output.Path}});
   return {
@@ -36,9 +40,13 @@ TJson Common(const TManifestRun& Run, const TManifestSet& Set) {
        {{"seeds", Seeds},
         {"seed_from_clock", Run.SeedFromClock},
         {"distribution", Run.Distributions},
+        {"voters", Run.Voters},
         {"parties", Run.Parties},
         {"rounds", Run.Rounds},
         {"popularity", Run.Popularity},
+        {"electorate", Electorate},
+        {"start", Starts},
+        {"stop_when_still", Run.StopWhenStill},
         {"runs", Run.Runs}}},
       {"shard", Shard},
       {"started", IsoUtc(Run.Started)},

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -35,9 +36,18 @@ struct TManifestRun {
   std::vector<TSeedSpan> Seeds;
   bool SeedFromClock = false;  // Seeds then holds the one seed the clock gave
   std::vector<std::string> Distributions;
+  std::vector<int32_t> Voters;
   std::vector<int> Parties;
   std::vector<int> Rounds;
   std::vector<std::string> Popularity;
+  // The settings that hold for the whole sweep: the electorate file (its path as given and the
+  // SHA-256 of the bytes read), the given start cells as column, row pairs, the stop switch.
+  struct TElectorateFile {
+    std::string Path, Sha256;
+  };
+  std::optional<TElectorateFile> Electorate;
+  std::vector<std::pair<int, int>> StartCells;
+  bool StopWhenStill = false;
   int Runs = 1;
   uint64_t ShardIndex = 1, ShardCount = 1;
   uint64_t FirstRun = 1, RunCount = 0;  // the run numbers this process covered

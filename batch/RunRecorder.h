@@ -1,5 +1,5 @@
 // Watches the runs of one sweep item and turns them into text: the log lines, the tidy rows (one
-// per round and party) and the summary row of each run. It is the run's display for the runner:
+// per round and party), the summary row of each run and its rows per party. It is the run's display for the runner:
 // settings come from the item, the round counter is not shown anywhere, and the cells, discs and
 // chart columns go to an optional painter (the pictures' boxes).
 #pragma once
@@ -20,11 +20,12 @@ std::string NumberText(double Value);
 
 const std::string& CsvHeader();
 const std::string& SummaryHeader();
+const std::string& PartySummaryHeader();
 
 class TRunRecorder : public TRunDisplay, public TRunObserver {
  public:
   struct TWants {
-    bool Log = false, Csv = false, Summary = false;
+    bool Log = false, Csv = false, Summary = false, PartySummary = false;
   };
 
   TRunRecorder(const TModel& Model, const TSweepItem& Item, TWants Wants, TRunPainter* Painter)
@@ -32,12 +33,13 @@ class TRunRecorder : public TRunDisplay, public TRunObserver {
 
   // Before each run: its number in the whole sweep and in this item's sequence.
   void BeginRun(uint64_t RunNumber, int RunInSequence);
-  // After each run: appends the summary row.
-  void EndRun();
+  // After each run of RoundsMade rounds: appends the summary rows.
+  void EndRun(int32_t RoundsMade);
 
-  std::string Log, Csv, Summary;
+  std::string Log, Csv, Summary, PartySummary;
 
-  int RoundsSetting() override { return Item.RoundsIndex; }
+  // The run takes its rounds from its settings (the item's), so it never asks the display.
+  int RoundsSetting() override { return -1; }
   int PopularityRule() override { return Item.PopularityRule; }
   bool TraceSwitch() override { return false; }
   void ShowRound(int) override {}
@@ -50,7 +52,9 @@ class TRunRecorder : public TRunDisplay, public TRunObserver {
   void RoundMoved(int RoundNo) override;
 
  private:
-  std::string Settings() const;  // run,seed,distribution,parties,rounds,popularity,run_in_sequence
+  // run,seed,distribution,parties,rounds,popularity,run_in_sequence; WithVoters: voters after
+  // distribution, the order of the tables that were made with the voters as a setting.
+  std::string Settings(bool WithVoters = false) const;
 
   const TModel& Model;
   TSweepItem Item;
@@ -59,6 +63,7 @@ class TRunRecorder : public TRunDisplay, public TRunObserver {
   uint64_t RunNumber = 0;
   int RunInSequence = 0;
   std::array<TParty, MaxParties + 1> Counted{};  // the parties as the round's count left them
+  std::array<TParty, MaxParties + 1> Started{};  // the parties as the run found them
   int FirstStillRound = 0;                       // 0: every round had a move
 };
 

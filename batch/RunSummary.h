@@ -1,18 +1,26 @@
 // The few numbers a researcher wants of a finished run: each party's share of the last count, the
-// effective number of parties 1 / sum(share^2), and the parties' mean distance from the voters'
-// mean point (eccentricity), in pixels of the plane.
+// effective number of parties 1 / sum(share^2), the parties' mean distance from the voters' mean
+// point (eccentricity) in pixels of the plane, and the research quantities of the model
+// (ResearchSummary.h). Without voters there is no mean point and nothing to share, so every such
+// number is absent rather than a made-up zero; the tables write it as an empty field.
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "model/ModelState.h"
+#include "model/ResearchSummary.h"
 
 namespace quorvane {
 
 struct TRunStats {
-  std::array<double, MaxParties + 1> Share{};  // entries 1 .. PartyCount
-  double EffectiveParties = 0.0;
-  double Eccentricity = 0.0;
+  std::array<std::optional<double>, MaxParties + 1> Share{};           // entries 1 .. PartyCount
+  std::array<std::optional<double>, MaxParties + 1> DistanceToMean{};  // entries 1 .. PartyCount
+  std::optional<double> EffectiveParties;
+  std::optional<double> Eccentricity;
+  std::optional<TPlanePoint> VoterMean;
+  double Turnout = 0.0;
+  std::optional<double> MeanNearestDistance;
 };
 
 // From the parties' Votes (the run's last count) and cells, and the voters, as State holds them.

@@ -1,7 +1,7 @@
-// The words the runner's command line reads and its files write for the window's settings, each
-// list in the order of the radio group's items, so a word's position is the index the window's
-// group would hold. They sit beside the option parser because they are its vocabulary; the rest of
-// the runner works with the indices.
+// The words the runner's command line reads and its files write for the settings that are named
+// rather than counted, each list in the order of the window's radio group, so a word's position is
+// the index the model takes. They sit beside the option parser because they are its vocabulary;
+// the numbers (voters, parties, rounds) are read and written as numbers.
 #pragma once
 
 #include <string>
@@ -10,8 +10,10 @@
 namespace quorvane {
 
 const std::vector<std::string>& DistributionWords();
-const std::vector<std::string>& PartiesWords();
-const std::vector<std::string>& RoundsWords();
 const std::vector<std::string>& PopularityWords();
+
+// The word the files write for a sweep item's distribution: one of DistributionWords(), or "file"
+// for voters read from an electorate file.
+const std::string& DistributionName(int DistributionIndex);
 
 }  // namespace quorvane

@@ -74,10 +74,19 @@ std::string ReadPart(const std::string& Path, TPart& Part) {
   return {};
 }
 
+// A manifest as far as the sweep goes: an electorate file counts by its SHA-256, not by the path
+// each shard was given it under.
+TJson SweepOf(TJson Manifest) {
+  if (Manifest.contains("sweep") && Manifest["sweep"].is_object() && Manifest["sweep"].contains("electorate") &&
+      Manifest["sweep"]["electorate"].is_object())
+    Manifest["sweep"]["electorate"].erase("path");
+  return Manifest;
+}
+
 // Empty when Part comes from the same sweep as First and holds the same kind of output.
 std::string SameSweep(const TPart& First, const TPart& Part) {
-  const TJson& A = First.Manifest;
-  const TJson& B = Part.Manifest;
+  const TJson A = SweepOf(First.Manifest);
+  const TJson B = SweepOf(Part.Manifest);
   const std::string Other = " than " + Quoted(First.Path);
   if (A["file"].value("flag", "") != B["file"].value("flag", ""))
     return Refuse(Part.Path, "it is another kind of output (" + B["file"].value("flag", "?") + ")" + Other + " (" +
@@ -91,21 +100,25 @@ std::string SameSweep(const TPart& First, const TPart& Part) {
     if (!A.contains(Key)) Keys.push_back(Key);
   for (const std::string& Key : Keys) {
     if (std::find(std::begin(PerShardFields), std::end(PerShardFields), Key) != std::end(PerShardFields)) continue;
-    const TJson Mine = A.value(Key, TJson()), Theirs = B.value(Key, TJson());
+    TJson Mine = A.value(Key, TJson()), Theirs = B.value(Key, TJson());
     if (Mine == Theirs) continue;
     std::string Field = Key;
     if (Mine.is_object() && Theirs.is_object()) {
-      for (const auto& [Inner, Value] : Mine.items())
-        if (Theirs.value(Inner, TJson()) != Value) {
-          Field += "." + Inner;
+      std::string Inner;
+      for (const auto& [Name, Value] : Mine.items())
+        if (Theirs.value(Name, TJson()) != Value) {
+          Inner = Name;
           break;
         }
-      if (Field == Key)
-        for (const auto& [Inner, Value] : Theirs.items())
-          if (!Mine.contains(Inner)) {
-            Field += "." + Inner;
+      if (Inner.empty())
+        for (const auto& [Name, Value] : Theirs.items())
+          if (!Mine.contains(Name)) {
+            Inner = Name;
             break;
           }
+      Field += "." + Inner;
+      Mine = TJson(Mine.value(Inner, TJson()));
+      Theirs = TJson(Theirs.value(Inner, TJson()));
     }
     return Refuse(Part.Path, "it is from another sweep" + Other + ": its " + Field + " differs (" + Theirs.dump() +
                                  " against " + Mine.dump() + ")");

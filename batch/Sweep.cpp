@@ -2,18 +2,13 @@
 // a sweep of millions of runs costs no memory; the shards' cuts come from the axes the same way.
 #include "Sweep.h"
 
-#include <string>
-
-#include "SettingWords.h"
 #include "ShardCuts.h"
-#include "model/ModelState.h"
-#include "model/SimulationRun.h"
 
 namespace quorvane {
 
 uint64_t TSweep::Size() const {
-  return static_cast<uint64_t>(Axes.Distributions.size()) * Axes.PartiesIndices.size() * Axes.RoundsIndices.size() *
-         Axes.PopularityRules.size() * Axes.Seeds.size();
+  return static_cast<uint64_t>(Axes.Distributions.size()) * Axes.Voters.size() * Axes.Parties.size() *
+         Axes.Rounds.size() * Axes.PopularityRules.size() * Axes.Seeds.size();
 }
 // (The options refuse a sweep of more than 10^9 runs, counted without overflow, so this product
 // is always exact.)
@@ -26,24 +21,26 @@ TSweepItem TSweep::At(uint64_t Index) const {
   Rest /= Axes.Seeds.size();
   Item.PopularityRule = Axes.PopularityRules[Rest % Axes.PopularityRules.size()];
   Rest /= Axes.PopularityRules.size();
-  Item.RoundsIndex = Axes.RoundsIndices[Rest % Axes.RoundsIndices.size()];
-  Rest /= Axes.RoundsIndices.size();
-  Item.PartiesIndex = Axes.PartiesIndices[Rest % Axes.PartiesIndices.size()];
-  Rest /= Axes.PartiesIndices.size();
+  Item.Rounds = Axes.Rounds[Rest % Axes.Rounds.size()];
+  Rest /= Axes.Rounds.size();
+  Item.PartyCount = Axes.Parties[Rest % Axes.Parties.size()];
+  Rest /= Axes.Parties.size();
+  Item.VoterCount = Axes.Voters[Rest % Axes.Voters.size()];
+  Rest /= Axes.Voters.size();
   Item.DistributionIndex = Axes.Distributions[Rest % Axes.Distributions.size()];
   return Item;
 }
 
 TSweep::TRange TSweep::Shard(uint64_t K, uint64_t N) const {
-  // An item's cost depends on its distribution, parties and rounds: one block for each of their
-  // combinations, of the popularity rules times the seeds.
+  // An item's cost depends on its distribution, voters, parties and rounds: one block for each of
+  // their combinations, of the popularity rules times the seeds.
   std::vector<TCostBlock> Blocks;
   const uint64_t BlockItems = static_cast<uint64_t>(Axes.PopularityRules.size()) * Axes.Seeds.size();
   for (const int Distribution : Axes.Distributions)
-    for (const int Parties : Axes.PartiesIndices)
-      for (const int Rounds : Axes.RoundsIndices)
-        Blocks.push_back({BlockItems, ItemWeight(Distribution, std::stoi(PartiesWords()[Parties]),
-                                                 RoundsForIndex(Rounds), WindowVoters)});
+    for (const int32_t Voters : Axes.Voters)
+      for (const int Parties : Axes.Parties)
+        for (const int32_t Rounds : Axes.Rounds)
+          Blocks.push_back({BlockItems, ItemWeight(Distribution, Parties, Rounds, Voters)});
   const TShardCuts::TRange Range = TShardCuts(std::move(Blocks), 1).Shard(K, N);
   return {Range.First, Range.Last};
 }

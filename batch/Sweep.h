@@ -1,8 +1,8 @@
 // A sweep is the full cross product of the chosen settings and seeds, in one fixed order:
-// distribution outermost, then parties, rounds and popularity, with the seeds innermost, each in
-// the order the user gave. Items are numbered from 0 in that order; a shard is a contiguous slice
-// of about equal estimated work (ShardCuts.h), so the shards' outputs joined in shard order are
-// the single process's output.
+// distribution outermost, then voters, parties, rounds and popularity, with the seeds innermost,
+// each in the order the user gave. Items are numbered from 0 in that order; a shard is a
+// contiguous slice of about equal estimated work (ShardCuts.h), so the shards' outputs joined in
+// shard order are the single process's output.
 #pragma once
 
 #include <cstdint>
@@ -13,21 +13,26 @@
 
 namespace quorvane {
 
+// The distribution of a sweep whose voters come from an electorate file rather than a draw.
+inline constexpr int FileDistribution = 3;
+
 struct TSweepItem {
   uint64_t Index = 0;  // position in the whole sweep, from 0
   uint32_t Seed = 0;
-  int DistributionIndex = 0;
-  int PartiesIndex = 0;
-  int RoundsIndex = 0;
-  int PopularityRule = 0;
+  int DistributionIndex = 0;  // 0 "Unimodal", 1 "Bimodal", 2 "Flat", or FileDistribution
+  int32_t VoterCount = 0;
+  int PartyCount = 0;
+  int32_t Rounds = 0;
+  int PopularityRule = 0;  // 0 "Constant", 1 "Votes Dependent"
 };
 
-// Each axis in the order the user gave; the settings as the indices of the window's radio groups.
+// Each axis in the order the user gave, as the values a run uses.
 struct TSweepAxes {
   TSeedList Seeds;
   std::vector<int> Distributions;
-  std::vector<int> PartiesIndices;
-  std::vector<int> RoundsIndices;
+  std::vector<int32_t> Voters;
+  std::vector<int> Parties;
+  std::vector<int32_t> Rounds;
   std::vector<int> PopularityRules;
 };
 

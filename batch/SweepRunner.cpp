@@ -30,7 +30,26 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   // Each item starts as a fresh program would: no earlier count in Votes and LastVotes, whatever
   // item this thread's model ran before.
   Model.State.Parties = {};
-  StartupValues(Model.State, Model.Random, Item.DistributionIndex, Item.PartiesIndex, Item.Seed);
+  // Settings out of range (a caller other than the command line, which checks them first) stop
+  // the sweep with the model's message rather than end a worker thread.
+  const TRunSettings RunSettings{Item.Rounds, Item.PopularityRule, Plan.StopWhenStill};
+  try {
+    TPopulationSettings Population;
+    Population.VoterCount = Item.VoterCount;
+    Population.PartyCount = Item.PartyCount;
+    if (Item.DistributionIndex == FileDistribution) {
+      if (!Plan.Electorate) throw TSettingsError("the distribution is a file, but no electorate was given");
+      Population.Electorate = *Plan.Electorate;
+    } else {
+      Population.DistributionIndex = Item.DistributionIndex;
+    }
+    Population.StartCells = Plan.StartCells;
+    CheckRunSettings(RunSettings);
+    StartupValues(Model.State, Model.Random, Population, Item.Seed);
+  } catch (const TSettingsError& Fault) {
+    Output.Error = Fault.what();
+    return Output;
+  }
   if (Pictures) Pictures->Reset();
   TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
   const bool LastItem = Item.Index + 1 == Plan.Range.Last;
@@ -38,15 +57,18 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
     Output.Log += Recorder.Log;
     Output.Csv += Recorder.Csv;
     Output.Summary += Recorder.Summary;
+    Output.PartySummary += Recorder.PartySummary;
     Recorder.Log.clear();
     Recorder.Csv.clear();
     Recorder.Summary.clear();
+    Recorder.PartySummary.clear();
   };
   for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
     Recorder.BeginRun(RunNumber, k);
-    RunSimulation(Model, Recorder, &Recorder);
-    Recorder.EndRun();
+    TSimulationRun Run(Model, Recorder, RunSettings, &Recorder);
+    Run.Run();
+    Recorder.EndRun(Run.RoundNo);
     if (Pictures) {
       std::vector<std::string> Errors;
       if (!Plan.PngDir.empty())
@@ -86,7 +108,8 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
   // Offered an item's text after each of its runs: beyond the bound, waits for the item's turn
   // and hands the text over.
   const auto Piece = [&](uint64_t Index, TItemOutput& Output) {
-    if (Output.Log.size() + Output.Csv.size() + Output.Summary.size() < Plan.PieceBytes) return true;
+    if (Output.Log.size() + Output.Csv.size() + Output.Summary.size() + Output.PartySummary.size() < Plan.PieceBytes)
+      return true;
     {
       std::unique_lock<std::mutex> Guard(Lock);
       while (!Stop && NextToWrite != Index) {
@@ -109,6 +132,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
     Output.Log.clear();
     Output.Csv.clear();
     Output.Summary.clear();
+    Output.PartySummary.clear();
     return true;
   };
 
@@ -120,6 +144,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
     for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
     pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
     auto Model = std::make_unique<TModel>();
+    Model->Engine.Settings.CacheBytes = Plan.CacheBytes;
     std::unique_ptr<TRunPictures> Pictures;
     if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);
     while (!Stop && !Cancellation.Cancelled()) {

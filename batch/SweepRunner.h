@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,15 @@
 #include "RunPictures.h"
 #include "RunRecorder.h"
 #include "Sweep.h"
+#include "model/CellPosition.h"
+#include "model/ElectorateFile.h"
+#include "model/UtilityCache.h"
 
 namespace quorvane {
 
 struct TItemOutput {
-  std::string Log, Csv, Summary;
-  std::string Error;  // a picture not written: the sweep stops
+  std::string Log, Csv, Summary, PartySummary;
+  std::string Error;  // a picture not written, or settings out of range: the sweep stops
 };
 
 struct TSweepPlan {
@@ -28,6 +32,12 @@ struct TSweepPlan {
   TSweep::TRange Range;
   int Runs = 1;
   int Threads = 1;
+  // What holds for every item: the voters of an electorate file (for the items of FileDistribution),
+  // given start cells (empty: drawn), the stop switch, and each worker's cache budget.
+  std::shared_ptr<const TElectorate> Electorate;
+  std::vector<TCellPosition> StartCells;
+  bool StopWhenStill = false;
+  std::size_t CacheBytes = DefaultCacheBytes;
   TRunRecorder::TWants Wants;
   std::string PngDir;         // empty: no pictures per run
   TPicturesFactory Pictures;  // needed with PngDir, or with the last item's pictures below

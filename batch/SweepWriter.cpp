@@ -8,8 +8,10 @@
 
 namespace quorvane {
 
-TSweepWriter::TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TProgressBar* Progress)
-    : Log(Log), Csv(std::move(Csv)), Summary(std::move(Summary)), Progress(Progress) {}
+TSweepWriter::TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TTableSink PartySummary,
+                           TProgressBar* Progress)
+    : Log(Log), Csv(std::move(Csv)), Summary(std::move(Summary)), PartySummary(std::move(PartySummary)),
+      Progress(Progress) {}
 
 bool TSweepWriter::WriteTable(TTableSink& Sink, const std::string& Text, std::string& Error) {
   if (Sink.Stream == nullptr || Text.empty() || Sink.Stream->Write(Text)) return true;
@@ -19,7 +21,8 @@ bool TSweepWriter::WriteTable(TTableSink& Sink, const std::string& Text, std::st
 }
 
 bool TSweepWriter::Open(std::string& Error) {
-  return WriteTable(Csv, CsvHeader(), Error) && WriteTable(Summary, SummaryHeader(), Error);
+  return WriteTable(Csv, CsvHeader(), Error) && WriteTable(Summary, SummaryHeader(), Error) &&
+         WriteTable(PartySummary, PartySummaryHeader(), Error);
 }
 
 bool TSweepWriter::Write(const TItemOutput& Output, std::string& Error) {
@@ -30,7 +33,8 @@ bool TSweepWriter::Write(const TItemOutput& Output, std::string& Error) {
       return false;
     }
   }
-  return WriteTable(Csv, Output.Csv, Error) && WriteTable(Summary, Output.Summary, Error);
+  return WriteTable(Csv, Output.Csv, Error) && WriteTable(Summary, Output.Summary, Error) &&
+         WriteTable(PartySummary, Output.PartySummary, Error);
 }
 
 }  // namespace quorvane

@@ -23,7 +23,7 @@ struct TTableSink {
 class TSweepWriter {
  public:
   // Log: where the log lines go, null for none. Progress: the display of the runs done, may be null.
-  TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TProgressBar* Progress);
+  TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TTableSink PartySummary, TProgressBar* Progress);
 
   // Writes the tables' headers; false, with Error, when one cannot take them.
   bool Open(std::string& Error);
@@ -35,7 +35,7 @@ class TSweepWriter {
   bool WriteTable(TTableSink& Sink, const std::string& Text, std::string& Error);
 
   std::FILE* Log;
-  TTableSink Csv, Summary;
+  TTableSink Csv, Summary, PartySummary;
   TProgressBar* Progress;
 };
 

@@ -42,13 +42,18 @@ std::string VersionText() {
          "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
 }
 
-// The axes as the manifests write them: the words and numbers of the runner's own files.
-void DescribeAxes(const TSweepAxes& Axes, TManifestRun& Run) {
+// The settings as the manifests write them: the words and numbers of the runner's own files.
+void DescribeSettings(const TBatchOptions& Options, TManifestRun& Run) {
+  const TSweepAxes& Axes = Options.Axes;
   Run.Seeds = Axes.Seeds.Spans();
-  for (const int Index : Axes.Distributions) Run.Distributions.push_back(DistributionWords()[Index]);
-  for (const int Index : Axes.PartiesIndices) Run.Parties.push_back(std::stoi(PartiesWords()[Index]));
-  for (const int Index : Axes.RoundsIndices) Run.Rounds.push_back(RoundsForIndex(Index));
+  for (const int Index : Axes.Distributions) Run.Distributions.push_back(DistributionName(Index));
+  Run.Voters = Axes.Voters;
+  Run.Parties = Axes.Parties;
+  Run.Rounds = Axes.Rounds;
   for (const int Index : Axes.PopularityRules) Run.Popularity.push_back(PopularityWords()[Index]);
+  if (Options.Electorate) Run.Electorate = TManifestRun::TElectorateFile{Options.ElectoratePath, Options.ElectorateSha256};
+  for (const TCellPosition Cell : Options.StartCells) Run.StartCells.emplace_back(Cell.Column, Cell.Row);
+  Run.StopWhenStill = Options.StopWhenStill;
 }
 
 // `quorvane-batch join OUT PART...`.
@@ -95,7 +100,7 @@ int main(int argc, char** argv) {
     Options.Axes.Seeds = {TRandom().SeedFromClock()};
   }
   const uint32_t FirstSeed = Options.Axes.Seeds.front();
-  DescribeAxes(Options.Axes, Run);
+  DescribeSettings(Options, Run);
   // The sweep takes the axes over, since a range of seeds can be long; nothing else reads them.
   const TSweep Sweep(std::move(Options.Axes));
 
@@ -104,6 +109,10 @@ int main(int argc, char** argv) {
   Plan.Range = Sweep.Shard(Options.ShardIndex, Options.ShardCount);
   Plan.Runs = Options.Runs;
   Plan.Threads = Options.Threads;
+  Plan.Electorate = Options.Electorate;
+  Plan.StartCells = Options.StartCells;
+  Plan.StopWhenStill = Options.StopWhenStill;
+  Plan.CacheBytes = Options.CacheBytes;
   const uint64_t RunCount = (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs);
   const uint64_t FirstRun = Plan.Range.First * static_cast<uint64_t>(Options.Runs) + 1;
   Run.Runs = Options.Runs;
@@ -119,6 +128,7 @@ int main(int argc, char** argv) {
   TOutputSet Outputs({.Force = Options.Force});
   const auto Csv = Outputs.Add({"--csv", Options.CsvPath});
   const auto Summary = Outputs.Add({"--summary", Options.SummaryPath});
+  const auto PartySummary = Outputs.Add({"--party-summary", Options.PartySummaryPath});
   const auto PngDir = Outputs.Add({.Flag = "--png-dir",
                                    .Path = Options.PngDir,
                                    .Kind = TOutputKind::PictureFolder,
@@ -134,7 +144,7 @@ int main(int argc, char** argv) {
   // manifests record it in any case.
   if (Run.SeedFromClock && LogMode) std::fprintf(stderr, "seed: %u\n", static_cast<unsigned>(FirstSeed));
 
-  Plan.Wants = {LogMode, Csv != TOutputSet::None, Summary != TOutputSet::None};
+  Plan.Wants = {LogMode, Csv != TOutputSet::None, Summary != TOutputSet::None, PartySummary != TOutputSet::None};
   if (PngDir != TOutputSet::None) Plan.PngDir = Outputs.WritePath(PngDir);
   if (Map != TOutputSet::None) Plan.LastMapPath = Outputs.WritePath(Map);
   if (Chart != TOutputSet::None) Plan.LastChartPath = Outputs.WritePath(Chart);
@@ -146,7 +156,8 @@ int main(int argc, char** argv) {
   };
   TProgressBar Progress(stderr, RunCount, Options.Progress);
   TSweepWriter Writer(LogMode ? stdout : nullptr, Table(Csv, "--csv", Options.CsvPath),
-                      Table(Summary, "--summary", Options.SummaryPath), &Progress);
+                      Table(Summary, "--summary", Options.SummaryPath),
+                      Table(PartySummary, "--party-summary", Options.PartySummaryPath), &Progress);
   std::string Error;
   if (!Writer.Open(Error)) {
     Outputs.Abandon();
@@ -175,8 +186,9 @@ int main(int argc, char** argv) {
   // A signal that stopped a write (a log blocked on a full pipe) is an interrupt, not a failure.
   if (End == TSweepEnd::Cancelled || Cancellation.Cancelled()) {
     Progress.Clear();
-    const bool PartialStream = (Csv != TOutputSet::None && Outputs.ToStandardOutput(Csv)) ||
-                               (Summary != TOutputSet::None && Outputs.ToStandardOutput(Summary));
+    bool PartialStream = false;
+    for (const TOutputSet::TId Table : {Csv, Summary, PartySummary})
+      PartialStream = PartialStream || (Table != TOutputSet::None && Outputs.ToStandardOutput(Table));
     Outputs.Abandon();
     std::fflush(stdout);
     return Fail(128 + Cancellation.Signal(),

@@ -85,16 +85,19 @@ TElectorate ParseElectorate(std::string_view Text) {
   return Result;
 }
 
-TElectorate ReadElectorateFile(const std::string& Path) {
+TElectorate ReadElectorateFile(const std::string& Path, std::string* Content) {
   std::error_code Error;
   if (std::filesystem::is_directory(Path, Error)) throw TElectorateError(Path + ": is a folder, not a file");
   std::ifstream In(Path, std::ios::binary);
   if (!In) throw TElectorateError(Path + ": cannot be opened");
-  std::ostringstream Content;
-  Content << In.rdbuf();
+  std::ostringstream Bytes;
+  Bytes << In.rdbuf();
   if (In.bad()) throw TElectorateError(Path + ": cannot be read");
+  std::string Text = Bytes.str();
   try {
-    return ParseElectorate(Content.str());
+    TElectorate Electorate = ParseElectorate(Text);
+    if (Content) *Content = std::move(Text);
+    return Electorate;
   } catch (const TElectorateError& Fault) {
     throw TElectorateError(Path + ": " + Fault.what());
   }

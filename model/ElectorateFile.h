@@ -32,6 +32,8 @@ class TElectorateError : public std::runtime_error {
 TElectorate ParseElectorate(std::string_view Text);
 
 // The voters of the file at Path. Throws TElectorateError, whose message begins with the path.
-TElectorate ReadElectorateFile(const std::string& Path);
+// With Content, the bytes read are also handed back, so that a caller can describe exactly the
+// file it used (its digest) without reading it a second time.
+TElectorate ReadElectorateFile(const std::string& Path, std::string* Content = nullptr);
 
 }  // namespace quorvane

@@ -6,7 +6,7 @@
 
 namespace quorvane {
 
-std::optional<TPoint> VoterMeanPoint(const TModelState& State) {
+std::optional<TPlanePoint> VoterMeanPoint(const TModelState& State) {
   if (State.VoterCount <= 0) return std::nullopt;
   double SumX = 0.0;
   double SumY = 0.0;
@@ -14,7 +14,7 @@ std::optional<TPoint> VoterMeanPoint(const TModelState& State) {
     SumX += State.Voters[i].X;
     SumY += State.Voters[i].Y;
   }
-  return TPoint{SumX / State.VoterCount, SumY / State.VoterCount};
+  return TPlanePoint{SumX / State.VoterCount, SumY / State.VoterCount};
 }
 
 double Turnout(const TModelState& State) {
@@ -42,7 +42,7 @@ std::optional<double> MeanNearestDistance(const TModelState& State) {
   return Sum / State.VoterCount;
 }
 
-double DistanceToMean(const TParty& Party, TPoint Mean) {
+double DistanceToMean(const TParty& Party, TPlanePoint Mean) {
   const double dx = PixelOfCell(Party.X) - Mean.X;
   const double dy = PixelOfCell(Party.Y) - Mean.Y;
   return std::sqrt(dx * dx + dy * dy);

@@ -10,13 +10,14 @@
 
 namespace quorvane {
 
-struct TPoint {
+// A point of the plane in Doubles (the drawing's TPoint is a pixel, in integers).
+struct TPlanePoint {
   double X = 0.0;
   double Y = 0.0;
 };
 
 // (Sum of X, Sum of Y over voters 1 .. VoterCount in order) / VoterCount; none without voters.
-std::optional<TPoint> VoterMeanPoint(const TModelState& State);
+std::optional<TPlanePoint> VoterMeanPoint(const TModelState& State);
 
 // The sum of the parties' Votes of the last count, in party order: the electorate's turnout.
 double Turnout(const TModelState& State);
@@ -27,6 +28,6 @@ double Turnout(const TModelState& State);
 std::optional<double> MeanNearestDistance(const TModelState& State);
 
 // Pixels from party p's point (8 X - 4, 8 Y - 4) to Mean.
-double DistanceToMean(const TParty& Party, TPoint Mean);
+double DistanceToMean(const TParty& Party, TPlanePoint Mean);
 
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Joins the shards' files that sweep.sh wrote in this folder into sweep.csv and summary.csv, each
-# with its manifest; run it after the array has succeeded:
+# Joins the shards' files that sweep.sh wrote in this folder, each kind into one file with its
+# manifest: rows-K.csv into sweep.csv, summary-K.csv into summary.csv and parties-K.csv into
+# party-summary.csv. Run it after the array has succeeded:
 #
 #   sbatch --dependency=afterok:$job join.sh
 #
@@ -16,9 +17,11 @@ shopt -s nullglob
 batch=${QUORVANE_BATCH:-quorvane-batch}
 rows=(rows-*.csv)
 summaries=(summary-*.csv)
-if ((${#rows[@]} == 0 || ${#summaries[@]} == 0)); then
-  echo "join.sh: no rows-K.csv or summary-K.csv in $PWD" >&2
+parties=(parties-*.csv)
+if ((${#rows[@]} == 0 || ${#summaries[@]} == 0 || ${#parties[@]} == 0)); then
+  echo "join.sh: rows-K.csv, summary-K.csv or parties-K.csv missing in $PWD" >&2
   exit 2
 fi
 "$batch" join sweep.csv "${rows[@]}"
 "$batch" join summary.csv "${summaries[@]}"
+"$batch" join party-summary.csv "${parties[@]}"

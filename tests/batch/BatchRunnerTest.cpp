@@ -28,10 +28,11 @@ TEST(BatchRunner, BadInputIsRefusedWithOneLineNamingTheFlag) {
   };
   const TCase Cases[] = {
       {"--bogus", "--bogus", "--distribution"},
-      {"--parties 4", "--parties", "2|3|5|10"},
-      {"--parties 0", "--parties", "2|3|5|10"},
-      {"--rounds 30", "--rounds", "20|50|100|200"},
-      {"--rounds", "--rounds", "20|50|100|200"},
+      {"--parties 11", "--parties", "1 to 10"},
+      {"--parties 0", "--parties", "1 to 10"},
+      {"--rounds 1000001", "--rounds", "1 to 1000000"},
+      {"--rounds", "--rounds", "1..1000000"},
+      {"--voters 2000000", "--voters", "0 to 1000000"},
       {"--distribution normal", "--distribution", "unimodal|bimodal|flat"},
       {"--popularity random", "--popularity", "constant|votes"},
       {"--seed -1", "--seed", "0 to 4294967295"},
@@ -57,8 +58,10 @@ TEST(BatchRunner, BadInputIsRefusedWithOneLineNamingTheFlag) {
 TEST(BatchRunner, HelpListsEveryFlagWithItsValuesAndDefault) {
   const TOutcome Outcome = RunBatch("--help");
   EXPECT_EQ(Outcome.Status, 0);
-  for (const char* Text : {"--seed", "--distribution unimodal|bimodal|flat=unimodal", "--parties 2|3|5|10=5",
-                           "--rounds 20|50|100|200=50", "--popularity constant|votes=constant", "--runs"})
+  for (const char* Text : {"--seed", "--distribution unimodal|bimodal|flat=unimodal", "--voters 0..1000000=10000",
+                           "--parties 1..10=5", "--rounds 1..1000000=50", "--popularity constant|votes=constant",
+                           "--electorate FILE", "--start", "--stop-when-still", "--cache-mb 0..1048576=1024",
+                           "--party-summary FILE", "--runs"})
     EXPECT_NE(Outcome.Out.find(Text), std::string::npos) << Text;
 }
 

@@ -29,7 +29,7 @@ using testing::TOutcome;
 using testing::TScratchFolder;
 namespace fs = std::filesystem;
 
-const char* const Sweep = "--seeds 1..5 --parties 2,5 --rounds 20 --quiet --threads 1";
+const char* const Sweep = "--seeds 1..5 --voters 2000,10000 --parties 2,5 --rounds 20 --quiet --threads 1";
 
 nlohmann::json Manifest(const fs::path& Path) { return nlohmann::json::parse(ReadAll(Path.string() + ".manifest.json")); }
 
@@ -43,12 +43,15 @@ class TJoinCommandTest : public ::testing::Test {
       const TOutcome Outcome = RunBatch(Source->Path, Arguments);
       ASSERT_EQ(Outcome.Status, 0) << Arguments << ": " << Outcome.Err;
     };
-    Run(std::string(Sweep) + " --csv whole.csv --summary whole-summary.csv");
-    for (int K = 1; K <= 4; ++K)
-      Run(std::string(Sweep) + " --shard " + std::to_string(K) + "/4 --csv part-" + std::to_string(K) +
-          ".csv --summary summary-" + std::to_string(K) + ".csv");
+    Run(std::string(Sweep) + " --csv whole.csv --summary whole-summary.csv --party-summary whole-party.csv");
+    for (int K = 1; K <= 4; ++K) {
+      const std::string k = std::to_string(K);
+      Run(std::string(Sweep) + " --shard " + k + "/4 --csv part-" + k + ".csv --summary summary-" + k +
+          ".csv --party-summary party-" + k + ".csv");
+    }
     Run(std::string(Sweep) + " --shard 3/3 --csv three-3.csv");
-    Run("--seeds 1..6 --parties 2,5 --rounds 20 --quiet --threads 1 --shard 3/4 --csv other-seeds-3.csv");
+    Run("--seeds 1..6 --voters 2000,10000 --parties 2,5 --rounds 20 --quiet --threads 1 --shard 3/4 --csv "
+        "other-seeds-3.csv");
     Run(std::string(Sweep) + " --runs 2 --shard 3/4 --csv other-runs-3.csv");
   }
   static void TearDownTestSuite() {
@@ -63,10 +66,9 @@ class TJoinCommandTest : public ::testing::Test {
                   fs::copy_options::overwrite_existing);
   }
   static void CopyParts(const fs::path& Folder) {
-    for (int K = 1; K <= 4; ++K) {
-      Copy(Folder, "part-" + std::to_string(K) + ".csv", "part-" + std::to_string(K) + ".csv");
-      Copy(Folder, "summary-" + std::to_string(K) + ".csv", "summary-" + std::to_string(K) + ".csv");
-    }
+    for (int K = 1; K <= 4; ++K)
+      for (const std::string Kind : {"part-", "summary-", "party-"})
+        Copy(Folder, Kind + std::to_string(K) + ".csv", Kind + std::to_string(K) + ".csv");
   }
 
   static TScratchFolder* Source;
@@ -81,9 +83,13 @@ TEST_F(TJoinCommandTest, ShardsGivenInAnyOrderJoinToOneProcessFilesWithAManifest
   EXPECT_TRUE(Rows.Err.empty()) << Rows.Err;
   const TOutcome Summaries = RunBatch(Folder.Path, "join joined-summary.csv summary-*.csv");
   ASSERT_EQ(Summaries.Status, 0) << Summaries.Err;
+  const TOutcome Parties = RunBatch(Folder.Path, "join joined-party.csv party-4.csv party-2.csv party-3.csv party-1.csv");
+  ASSERT_EQ(Parties.Status, 0) << Parties.Err;
   const std::string Whole = ReadAll(*Source / "whole.csv");
   EXPECT_EQ(ReadAll(Folder / "joined.csv"), Whole);
   EXPECT_EQ(ReadAll(Folder / "joined-summary.csv"), ReadAll(*Source / "whole-summary.csv"));
+  EXPECT_EQ(ReadAll(Folder / "joined-party.csv"), ReadAll(*Source / "whole-party.csv"));
+  EXPECT_EQ(Manifest(Folder / "joined-party.csv")["file"]["flag"], "--party-summary");
 
   const nlohmann::json Joined = Manifest(Folder / "joined.csv");
   const nlohmann::json One = Manifest(*Source / "whole.csv");
@@ -110,16 +116,16 @@ TEST_F(TJoinCommandTest, ShardsGivenInAnyOrderJoinToOneProcessFilesWithAManifest
   EXPECT_EQ(ReadAll(Folder / "joined.csv"), Whole);
 }
 
-// Eleven shards of ten items: shard files sort as part-1, part-10, part-11, part-2, ..., and at
-// least one shard is empty (a header and a manifest only), yet the join is one process's file.
+// 25 shards of 20 items: shard files sort as part-1, part-10, part-11, ..., part-2, ..., and some
+// shards are empty (a header and a manifest only), yet the join is one process's file.
 TEST_F(TJoinCommandTest, GlobOrderAndEmptyShardsDoNotMatter) {
-  TScratchFolder Folder("join-eleven");
+  TScratchFolder Folder("join-glob");
   const TOutcome Parallel = RunInFolder(
       Folder.Path, std::string("parallel --will-cite --halt now,fail=1 \"$BATCH\" ") + Sweep +
-                       " --shard {}/11 --csv part-{}.csv ::: 1 2 3 4 5 6 7 8 9 10 11");
+                       " --shard {}/25 --csv part-{}.csv ::: $(seq 25)");
   ASSERT_EQ(Parallel.Status, 0) << Parallel.Err;
   int Empty = 0;
-  for (int K = 1; K <= 11; ++K) {
+  for (int K = 1; K <= 25; ++K) {
     const fs::path Part = Folder / ("part-" + std::to_string(K) + ".csv");
     ASSERT_TRUE(fs::exists(Part.string() + ".manifest.json")) << Part;
     if (Manifest(Part)["file"]["data_rows"] == 0) {
@@ -129,7 +135,7 @@ TEST_F(TJoinCommandTest, GlobOrderAndEmptyShardsDoNotMatter) {
       EXPECT_EQ(std::count(Text.begin(), Text.end(), '\n'), 1) << Part;
     }
   }
-  EXPECT_GE(Empty, 1);
+  EXPECT_GE(Empty, 5);
   const TOutcome Joined = RunBatch(Folder.Path, "join sweep.csv part-*.csv");
   ASSERT_EQ(Joined.Status, 0) << Joined.Err;
   EXPECT_EQ(ReadAll(Folder / "sweep.csv"), ReadAll(*Source / "whole.csv"));
@@ -194,6 +200,36 @@ TEST_F(TJoinCommandTest, MemoryStaysFlatHoweverLargeTheParts) {
                                        << " for small ones";
 }
 
+// An electorate file counts by its bytes: shards given copies under other names join, a file with
+// other voters does not.
+TEST_F(TJoinCommandTest, AnElectorateFileCountsByItsContentNotItsName) {
+  TScratchFolder Folder("join-electorate");
+  const std::string Voters = "x,y\n10,20\n-30,44\n100,-7\n5,5\n0,300\n";
+  std::ofstream(Folder / "voters.csv") << Voters;
+  std::ofstream(Folder / "copy.csv") << Voters;
+  std::ofstream(Folder / "other.csv") << "x,y\n10,20\n-30,44\n100,-7\n5,5\n0,301\n";
+  const std::string Common = "--electorate {} --seeds 1..4 --parties 2,3 --rounds 20 --quiet --threads 1";
+  const auto Shard = [&](const std::string& File, const std::string& K, const std::string& Out) {
+    std::string Arguments = Common;
+    Arguments.replace(Arguments.find("{}"), 2, File);
+    const TOutcome Outcome = RunBatch(Folder.Path, Arguments + " --shard " + K + "/2 --summary " + Out);
+    ASSERT_EQ(Outcome.Status, 0) << Outcome.Err;
+  };
+  Shard("voters.csv", "1", "a-1.csv");
+  Shard("copy.csv", "2", "a-2.csv");
+  Shard("other.csv", "2", "b-2.csv");
+  std::string Whole = Common;
+  Whole.replace(Whole.find("{}"), 2, "voters.csv");
+  ASSERT_EQ(RunBatch(Folder.Path, Whole + " --summary whole.csv").Status, 0);
+  const TOutcome Joined = RunBatch(Folder.Path, "join joined.csv a-2.csv a-1.csv");
+  ASSERT_EQ(Joined.Status, 0) << Joined.Err;
+  EXPECT_EQ(ReadAll(Folder / "joined.csv"), ReadAll(Folder / "whole.csv"));
+  const TOutcome Foreign = RunBatch(Folder.Path, "join refused.csv a-1.csv b-2.csv");
+  EXPECT_EQ(Foreign.Status, 2);
+  EXPECT_NE(Foreign.Err.find("its sweep.electorate differs"), std::string::npos) << Foreign.Err;
+  EXPECT_FALSE(fs::exists(Folder / "refused.csv"));
+}
+
 struct TBadJoin {
   const char* Name;
   std::function<void(const fs::path&)> Prepare;  // changes the copied set
@@ -228,6 +264,8 @@ TEST_F(TJoinCommandTest, BadSetsAreRefusedAndNothingIsWritten) {
        "from a sweep cut into another number of shards"},
       {"a summary among the rows", {}, "join out.csv part-1.csv part-2.csv summary-3.csv part-4.csv",
        "it is another kind of output (--summary)"},
+      {"a party summary among the summaries", {}, "join out.csv summary-1.csv party-2.csv summary-3.csv summary-4.csv",
+       "it is another kind of output (--party-summary)"},
       {"a truncated part", Rewrite("part-2.csv", [](std::string& Text) { Text.resize(Text.size() - 40); }),
        "join out.csv part-*.csv", "'part-2.csv': it does not match its manifest"},
       {"a changed byte", Rewrite("part-4.csv", [](std::string& Text) { Text[Text.size() / 2] ^= 1; }),

@@ -23,7 +23,7 @@ using testing::RunBatch;
 
 std::string CsvHeaderLine() {
   return "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
-         "popularity_weight\n";
+         "popularity_weight,voters\n";
 }
 using testing::RunInFolder;
 using testing::TOutcome;
@@ -44,10 +44,20 @@ struct TBadInput {
 };
 
 // The fixtures every case starts from: a folder "locked" (read-only for the cases that need it), a
-// regular file and a FIFO, never a real device.
+// regular file and a FIFO, never a real device; and electorate files with one fault each.
 std::vector<std::string> BadInputFixtures(const TScratchFolder& Folder) {
   std::filesystem::create_directory(Folder / "locked");
   { std::ofstream(Folder / "plain") << "keep me\n"; }
+  for (const auto& [Name, Text] : std::vector<std::pair<const char*, const char*>>{
+           {"empty.csv", ""},
+           {"other-header.csv", "X,Y\n1,2\n"},
+           {"not-integer.csv", "x,y\r\n1,2\r\n3,4.5\r\n"},
+           {"outside.csv", "x,y\n20000,-20000\n20001,0\n"},
+           {"short-row.csv", "x,y\n1,2\n7\n"},
+           {"long-row.csv", "x,y\n1,2,3\n"},
+           {"unreadable.csv", "x,y\n1,2\n"}})
+    std::ofstream(Folder / Name) << Text;
+  std::filesystem::permissions(Folder / "unreadable.csv", std::filesystem::perms::none);
   if (::mkfifo((Folder / "pipe").c_str(), 0644) != 0) ADD_FAILURE() << "mkfifo";
   std::filesystem::create_hard_link(Folder / "plain", Folder / "hard");
   std::filesystem::create_directory_symlink("locked", Folder / "folder-link");
@@ -81,9 +91,14 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--seeds 1..x --csv out.csv", "--seeds: '1..x' is not a range of seeds"},
       {"--seed 1,2 --csv out.csv", "use --seeds for several"},
       {"--seed 1 --seeds 2..3 --csv out.csv", "--seed excludes --seeds"},
-      {"--parties 2,4 --csv out.csv", "--parties: '4' is not one of 2|3|5|10"},
+      {"--parties 2,11 --csv out.csv", "--parties: '11' is not accepted; give a whole number from 1 to 10"},
+      {"--parties 0", "--parties: '0' is not accepted; give a whole number from 1 to 10"},
+      {"--voters 1000001", "--voters: '1000001' is not accepted; give a whole number from 0 to 1000000"},
+      {"--voters 100,x", "--voters: 'x' is not accepted"},
+      {"--rounds 1000001", "--rounds: '1000001' is not accepted; give a whole number from 1 to 1000000"},
+      {"--cache-mb 1048577", "--cache-mb: '1048577' is not accepted; give a whole number from 0 to 1048576"},
       {"--distribution flat,round --csv out.csv", "--distribution: 'round' is not one of unimodal|bimodal|flat"},
-      {"--rounds 20,25 --csv out.csv", "--rounds: '25' is not one of 20|50|100|200"},
+      {"--rounds 20,0 --csv out.csv", "--rounds: '0' is not accepted; give a whole number from 1 to 1000000"},
       {"--popularity votes,none --csv out.csv", "--popularity: 'none' is not one of constant|votes"},
       {"--shard 0/3 --csv out.csv", "--shard: '0/3' is not K/N with 1 <= K <= N"},
       {"--shard 4/3 --csv out.csv", "--shard: '4/3' is not K/N with 1 <= K <= N"},
@@ -124,7 +139,8 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--seeds 1..05", "--seeds: '1..05' is not a range of seeds"},
       {"--shard 01/3", "--shard: '01/3' is not K/N"},
       {"--shard ' 1/3'", "--shard: ' 1/3' is not K/N"},
-      {"--parties 5,", "--parties: '5,' has an empty item; give one or more of 2|3|5|10"},
+      {"--parties 5,", "--parties: '5,' has an empty item; give one or more whole numbers from 1 to 10"},
+      {"--popularity votes,", "--popularity: 'votes,' has an empty item; give one or more of constant|votes"},
       {"--parties ,5", "--parties: ',5' has an empty item"},
       {"--rounds 20,,50", "--rounds: '20,,50' has an empty item"},
       // Sizes by arithmetic; threads bounded.
@@ -136,8 +152,37 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--quiet=true,maybe", "--quiet: 'true,maybe' is not accepted; --quiet takes no value"},
       {"--quiet --progress lines", "--progress excludes --quiet; give only one of them"},
       {"--progress fancy", "--progress: 'fancy' is not one of auto|bar|lines|none"},
+      // An electorate of one's own: every fault of the file named with its line and column, and
+      // the settings it replaces refused beside it.
+      {"--electorate none.csv --csv out.csv", "--electorate: none.csv: cannot be opened"},
+      {"--electorate locked --csv out.csv", "--electorate: locked: is a folder, not a file"},
+      {"--electorate empty.csv --csv out.csv", "--electorate: empty.csv: the file is empty"},
+      {"--electorate other-header.csv", "--electorate: other-header.csv: line 1: the header must be exactly \"x,y\""},
+      {"--electorate not-integer.csv", "not-integer.csv: line 3, column y: \"4.5\" is not an integer"},
+      {"--electorate outside.csv", "outside.csv: line 3, column x: 20001 is outside -20000 .. 20000"},
+      {"--electorate short-row.csv", "short-row.csv: line 3, column y: missing value"},
+      {"--electorate long-row.csv", "long-row.csv: line 2: more than two values"},
+      {"--electorate '' --csv out.csv", "--electorate: '' is not accepted; a name is needed"},
+      {"--electorate outside.csv --distribution flat", "excludes"},
+      {"--electorate outside.csv --voters 5", "excludes"},
+      // Given start cells: one per party of a single party count, each on the grid, all different.
+      {"--parties 2,3 --start '1,1;2,2'", "--start: start cells need a single value of --parties, not 2"},
+      {"--parties 3 --start '1,1;2,2'", "--start: 2 start cells for 3 parties"},
+      {"--start '1,1'", "--start: 1 start cells for 5 parties"},
+      {"--parties 2 --start '1,1;51,2'", "--start: start cell 51,2 is outside 1 .. 50"},
+      {"--parties 2 --start '0,1;5,2'", "--start: start cell 0,1 is outside 1 .. 50"},
+      {"--parties 2 --start '3,3;3,3'", "--start: start cell 3,3 is given twice"},
+      {"--parties 2 --start '1,1;2'", "--start: '1,1;2' is not accepted; give one column,row pair per party"},
+      {"--parties 2 --start '1,1;2,2;'", "--start: '1,1;2,2;' is not accepted"},
+      {"--stop-when-still=true,maybe", "--stop-when-still: 'true,maybe' is not accepted; --stop-when-still takes no value"},
   };
   for (const TBadInput& Case : Cases) ExpectRefused(Case);
+  // More than 1,000,000 voters, fed through the FIFO rather than left as a file of 8 MB.
+  ExpectRefused({"--electorate pipe", "--electorate: pipe: line 1000002: more than 1000000 voters"},
+                "{ echo x,y; yes 1,2 | head -n 1000001; } >pipe & ");
+  // Root reads through any mode, so there the file is readable and the case says nothing.
+  if (::geteuid() != 0)
+    ExpectRefused({"--electorate unreadable.csv", "--electorate: unreadable.csv: cannot be opened"});
 }
 
 // A read-only place is found before the work by creating the temporary file there. Root writes
@@ -288,13 +333,15 @@ TEST(SweepCommand, TidyRowsAgreeWithTheLogOfTheSameRuns) {
 
   const auto Rows = CsvRows(testing::ReadAll(Folder / "rows.csv"));
   ASSERT_EQ(Rows.size(), 1 + LogLines.size());
-  for (const auto& Row : Rows) ASSERT_EQ(Row.size(), 14u);
+  for (const auto& Row : Rows) ASSERT_EQ(Row.size(), 15u);
   EXPECT_EQ(Rows[0][11], "votes");
+  EXPECT_EQ(Rows[0][14], "voters");
   for (std::size_t k = 1; k < Rows.size(); ++k) {
     const auto& Row = Rows[k];
     char Expected[64];
     std::snprintf(Expected, sizeof Expected, "%s: %.2f", Row[8].c_str(), std::stod(Row[11]));
     ASSERT_EQ(LogLines[k - 1], Expected) << "row " << k;
+    EXPECT_EQ(Row[14], "10000") << "the window's voters";
     const uint64_t Run = std::stoull(Row[0]);
     EXPECT_EQ(Row[1], Run <= 2 ? "4" : "9");
     EXPECT_EQ(Row[6], std::to_string((Run - 1) % 2 + 1)) << "run_in_sequence";

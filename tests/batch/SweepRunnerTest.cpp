@@ -28,7 +28,7 @@ std::vector<void (*)(int)> Handlers() {
 
 class SweepCancellation : public ::testing::Test {
  protected:
-  SweepCancellation() : Sweep(TSweepAxes{{1, 2, 3, 4, 5, 6, 7, 8}, {0}, {0}, {0}, {0}}) {
+  SweepCancellation() : Sweep(TSweepAxes{{1, 2, 3, 4, 5, 6, 7, 8}, {0}, {10000}, {2}, {20}, {0}}) {
     Plan.Sweep = &Sweep;
     Plan.Range = {0, Sweep.Size()};
     Plan.Threads = 2;
@@ -79,9 +79,9 @@ TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
 // be written: the text put out is the same, piece by piece, whatever the threads, and the runs are
 // counted as they finish.
 TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
-  const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {0}, {0}, {0, 1}});
+  const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {10000}, {2}, {20}, {0, 1}});
   struct TResult {
-    std::string Log, Csv, Summary;
+    std::string Log, Csv, Summary, PartySummary;
     std::size_t Calls = 0;
     uint64_t RunsCounted = 0;
   };
@@ -91,7 +91,7 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
     Plan.Range = {0, Sweep.Size()};
     Plan.Runs = 3;
     Plan.Threads = Threads;
-    Plan.Wants = {true, true, true};
+    Plan.Wants = {true, true, true, true};
     Plan.PieceBytes = PieceBytes;
     std::atomic<uint64_t> Finished{0};
     Plan.RunsFinished = &Finished;
@@ -105,6 +105,7 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
                     Result.Log += Output.Log;
                     Result.Csv += Output.Csv;
                     Result.Summary += Output.Summary;
+                    Result.PartySummary += Output.PartySummary;
                     return true;
                   },
                   Error),
@@ -122,6 +123,38 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
   EXPECT_EQ(Pieces.Log, Whole.Log);
   EXPECT_EQ(Pieces.Csv, Whole.Csv);
   EXPECT_EQ(Pieces.Summary, Whole.Summary);
+  EXPECT_FALSE(Whole.PartySummary.empty());
+  EXPECT_EQ(Pieces.PartySummary, Whole.PartySummary);
+}
+
+// Settings out of range, which only a caller other than the command line can give, stop the sweep
+// with the model's message; nothing of the faulty item reaches the sink.
+TEST(SweepPieces, SettingsOutOfRangeStopTheSweepWithTheModelsMessage) {
+  for (const auto& [Axes, Message] : std::vector<std::pair<TSweepAxes, std::string>>{
+           {{{1, 2}, {0}, {100}, {11}, {5}, {0}}, "parties 11 is outside 1 .. 10"},
+           {{{1}, {0}, {100}, {2}, {0}, {0}}, "rounds 0 is outside 1 .. 1000000"},
+           {{{1}, {FileDistribution}, {0}, {2}, {5}, {0}}, "the distribution is a file, but no electorate was given"}}) {
+    SCOPED_TRACE(Message);
+    const TSweep Sweep(Axes);
+    TSweepPlan Plan;
+    Plan.Sweep = &Sweep;
+    Plan.Range = {0, Sweep.Size()};
+    Plan.Threads = 2;
+    Plan.Wants.Log = true;
+    TCancellation Cancellation;
+    std::string Error;
+    std::size_t Items = 0;
+    EXPECT_EQ(RunSweep(
+                  Plan, Cancellation,
+                  [&](const TItemOutput&, std::string&) {
+                    ++Items;
+                    return true;
+                  },
+                  Error),
+              TSweepEnd::Failed);
+    EXPECT_EQ(Error, Message);
+    EXPECT_EQ(Items, 0u);
+  }
 }
 
 TEST(CancelOnInterrupts, TheSignalsCancelWhileItLivesAndTheOldHandlersReturnAfter) {

@@ -33,16 +33,19 @@ class SweepWriter : public ::testing::Test {
 };
 
 TEST_F(SweepWriter, PutsTheLogOutAndTheRowsAfterTheHeaders) {
-  TOutputStream Rows(Open("rows.csv"), true), Summary(Open("summary.csv"), true);
-  TSweepWriter Writer(Log, {&Rows, "--csv", "rows.csv"}, {&Summary, "--summary", "summary.csv"}, nullptr);
+  TOutputStream Rows(Open("rows.csv"), true), Summary(Open("summary.csv"), true),
+      Parties(Open("parties.csv"), true);
+  TSweepWriter Writer(Log, {&Rows, "--csv", "rows.csv"}, {&Summary, "--summary", "summary.csv"},
+                      {&Parties, "--party-summary", "parties.csv"}, nullptr);
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error)) << Error;
-  ASSERT_TRUE(Writer.Write({"1: 2.00\n", "a,1\n", "s,1\n", ""}, Error)) << Error;
-  ASSERT_TRUE(Writer.Write({"", "b,2\n", "s,2\n", ""}, Error)) << Error;
-  ASSERT_TRUE(Rows.Flush() && Summary.Flush());
+  ASSERT_TRUE(Writer.Write({"1: 2.00\n", "a,1\n", "s,1\n", "p,1\np,2\n", ""}, Error)) << Error;
+  ASSERT_TRUE(Writer.Write({"", "b,2\n", "s,2\n", "p,3\n", ""}, Error)) << Error;
+  ASSERT_TRUE(Rows.Flush() && Summary.Flush() && Parties.Flush());
   EXPECT_EQ(Contents(Log), "1: 2.00\n");
   EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), CsvHeader() + "a,1\nb,2\n");
   EXPECT_EQ(testing::ReadAll(Folder / "summary.csv"), SummaryHeader() + "s,1\ns,2\n");
+  EXPECT_EQ(testing::ReadAll(Folder / "parties.csv"), PartySummaryHeader() + "p,1\np,2\np,3\n");
   EXPECT_EQ(Rows.Lines(), 3u);
 }
 
@@ -51,10 +54,10 @@ TEST_F(SweepWriter, ATableThatCannotTakeTheRowsIsNamed) {
   // A stream whose writes fail: the file is open for reading only. The header fits the buffer,
   // so the failure shows at the first flush through Write of a large piece.
   TOutputStream Rows(Open("rows.csv", O_RDONLY), true);
-  TSweepWriter Writer(nullptr, {&Rows, "--csv", "rows.csv"}, {}, nullptr);
+  TSweepWriter Writer(nullptr, {&Rows, "--csv", "rows.csv"}, {}, {}, nullptr);
   std::string Error;
   bool Written = Writer.Open(Error);
-  for (int i = 0; i < 100 && Written; ++i) Written = Writer.Write({"", std::string(1 << 20, 'x'), "", ""}, Error);
+  for (int i = 0; i < 100 && Written; ++i) Written = Writer.Write({"", std::string(1 << 20, 'x'), "", "", ""}, Error);
   EXPECT_FALSE(Written);
   EXPECT_EQ(Error, "--csv: cannot write 'rows.csv': Bad file descriptor");
 }
@@ -63,10 +66,10 @@ TEST_F(SweepWriter, ALogThatCannotBeWrittenStopsTheSweep) {
   { std::ofstream(Folder / "log") << ""; }
   std::FILE* ReadOnly = std::fopen((Folder / "log").c_str(), "r");
   ASSERT_NE(ReadOnly, nullptr);
-  TSweepWriter Writer(ReadOnly, {}, {}, nullptr);
+  TSweepWriter Writer(ReadOnly, {}, {}, {}, nullptr);
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error));
-  EXPECT_FALSE(Writer.Write({"1: 2.00\n", "", "", ""}, Error));
+  EXPECT_FALSE(Writer.Write({"1: 2.00\n", "", "", "", ""}, Error));
   EXPECT_EQ(Error, "cannot write the log to standard output: Bad file descriptor");
   std::fclose(ReadOnly);
 }

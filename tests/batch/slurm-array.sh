@@ -173,9 +173,10 @@ for pid in "${pids[@]}"; do
   fi
 done
 
-sweep=(--seeds 1..6 --parties 2,5,10 --rounds 20,50)
+sweep=(--seeds 1..6 --voters 2000,10000 --parties 2,5,10 --rounds 20,50)
 work=$dir/work
-(cd "$work" && "$batch" "${sweep[@]}" --quiet --threads 1 --csv whole.csv --summary whole-summary.csv) ||
+(cd "$work" && "$batch" "${sweep[@]}" --quiet --threads 1 --csv whole.csv --summary whole-summary.csv \
+  --party-summary whole-party.csv) ||
   fail "the single process failed"
 
 export QUORVANE_BATCH=$batch
@@ -195,7 +196,10 @@ wait_for 120 "the array and the join did not finish: array $(job_state "$array")
 
 cmp "$work/sweep.csv" "$work/whole.csv" || fail "the joined rows differ from one process's"
 cmp "$work/summary.csv" "$work/whole-summary.csv" || fail "the joined summary differs from one process's"
-[ -s "$work/sweep.csv.manifest.json" ] && [ -s "$work/summary.csv.manifest.json" ] || fail "a joined manifest is missing"
+cmp "$work/party-summary.csv" "$work/whole-party.csv" || fail "the joined party summary differs from one process's"
+for joined in sweep summary party-summary; do
+  [ -s "$work/$joined.csv.manifest.json" ] || fail "the manifest of $joined.csv is missing"
+done
 for k in 1 2 3 4; do
   [ -s "$work/rows-$k.csv" ] || fail "shard $k wrote no rows-$k.csv"
 done
@@ -203,8 +207,9 @@ done
 # One shard missing: the join job fails with status 2 and writes nothing.
 broken=$dir/broken
 mkdir "$broken"
-for k in 1 2 4; do cp "$work/rows-$k.csv" "$work/rows-$k.csv.manifest.json" "$work/summary-$k.csv" \
-  "$work/summary-$k.csv.manifest.json" "$broken/"; done
+for k in 1 2 4; do
+  for kind in rows summary parties; do cp "$work/$kind-$k.csv" "$work/$kind-$k.csv.manifest.json" "$broken/"; done
+done
 failed=$(cd "$broken" && sbatch --parsable "$scripts/join.sh") || fail "sbatch of join.sh over the broken folder"
 failed=${failed%%;*}
 jobs_submitted+=("$failed")

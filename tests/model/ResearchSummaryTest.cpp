@@ -39,8 +39,8 @@ TEST(ResearchSummary, MeanNearestDistanceTakesEachVotersClosestParty) {
 
 TEST(ResearchSummary, DistanceToMeanIsFromThePartysPoint) {
   const TParty Party{1, 2, 2, 1.0, 0.0, 0.0};  // point (12, 12)
-  EXPECT_EQ(DistanceToMean(Party, TPoint{15.0, 16.0}), 5.0);
-  EXPECT_EQ(DistanceToMean(Party, TPoint{12.0, 12.0}), 0.0);
+  EXPECT_EQ(DistanceToMean(Party, TPlanePoint{15.0, 16.0}), 5.0);
+  EXPECT_EQ(DistanceToMean(Party, TPlanePoint{12.0, 12.0}), 0.0);
 }
 
 TEST(ResearchSummary, NoVotersGiveNoMeansAndNoTurnout) {
