@@ -108,8 +108,14 @@ wait_for() {
   done
 }
 
+# A port in the dynamic range that nothing listens on now.
 free_port() {
-  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  local port
+  for _ in $(seq 100); do
+    port=$((49152 + RANDOM % 16000))
+    [ -z "$(ss -Htan "sport = :$port")" ] && { echo "$port"; return; }
+  done
+  fail "no free port found"
 }
 
 # munged wants its socket's folders open to all and its key private.
@@ -122,6 +128,7 @@ chmod 600 "$dir/key/munge.key"
 host=$(hostname -s)
 ctld_port=$(free_port)
 slurmd_port=$(free_port)
+while [ "$slurmd_port" = "$ctld_port" ]; do slurmd_port=$(free_port); done
 cat >"$SLURM_CONF" <<CONF
 ClusterName=quorvanetest
 SlurmctldHost=$host(127.0.0.1)
