@@ -15,6 +15,8 @@ bin/quorvane-batch
 share/applications/io.github.quorvane.Quorvane.desktop
 share/doc/quorvane/changelog.gz
 share/doc/quorvane/copyright
+share/doc/quorvane/examples/slurm/join.sh
+share/doc/quorvane/examples/slurm/sweep.sh
 share/icons/hicolor/128x128/apps/io.github.quorvane.Quorvane.png
 share/icons/hicolor/256x256/apps/io.github.quorvane.Quorvane.png
 share/icons/hicolor/48x48/apps/io.github.quorvane.Quorvane.png
