@@ -2,8 +2,10 @@
 // one loop (each case first through one, then through the other), so that a machine busy with other
 // work slows both alike. Every engine run is checked against the plain run of the same case: the
 // benchmark fails rather than report the speed of a wrong result. The variants then measure the
-// engine alone on each instruction set, with its cache and its memory of results switched on and
-// off, against the results of the default engine.
+// engine alone on each instruction set, with its cache, its memory of results and its pruning of
+// turns switched on and off, against the results of the default engine. Both report how the turns
+// were answered: from memory, by the approximate totals alone, or with an exact count of the cells
+// left, and how many trial cells were counted exactly.
 #include "WorkloadBench.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,17 @@
 namespace quorvane::bench {
 
 namespace {
+
+// How the engine answered its turns, as benchmark counters.
+void TurnCounters(benchmark::State& State, const TEngineStats& Stats) {
+  const double Turns = static_cast<double>(Stats.TurnsCounted + Stats.TurnsRemembered);
+  const double Counted = static_cast<double>(Stats.TurnsCounted);
+  State.counters["turns_counted_%"] = Turns > 0 ? 100.0 * Counted / Turns : 0.0;
+  // Of the turns worked out (not remembered): decided by the approximate totals alone.
+  State.counters["decided_approx_%"] = Counted > 0 ? 100.0 * static_cast<double>(Stats.TurnsDecidedApprox) / Counted : 0.0;
+  State.counters["exact_cells_per_counted_turn"] = Counted > 0 ? static_cast<double>(Stats.ExactTrialCells) / Counted : 0.0;
+  State.counters["exact_cells_per_turn"] = Turns > 0 ? static_cast<double>(Stats.ExactTrialCells) / Turns : 0.0;
+}
 
 void StandardWorkloadSideBySide(benchmark::State& State) {
   auto Engine = std::make_unique<TModel>();
@@ -52,6 +65,7 @@ void StandardWorkloadSideBySide(benchmark::State& State) {
     State.counters["ratio_total"] = PlainTotal / EngineTotal;
     State.counters["ratio_worst"] = WorstRatio;
   }
+  TurnCounters(State, Engine->Engine.Stats);
   State.SetLabel("18 runs; time = engine median per run; plain_ms/engine_ms = medians per run");
 }
 
@@ -77,9 +91,7 @@ void EngineVariant(benchmark::State& State, TEngineSettings Settings) {
     }
     State.SetIterationTime(Median(Seconds));
   }
-  const TEngineStats& Stats = Model->Engine.Stats;
-  const double Turns = static_cast<double>(Stats.TurnsCounted + Stats.TurnsRemembered);
-  State.counters["turns_counted_%"] = Turns > 0 ? 100.0 * static_cast<double>(Stats.TurnsCounted) / Turns : 0.0;
+  TurnCounters(State, Model->Engine.Stats);
   State.SetLabel("time = median per run of the 18");
 }
 
@@ -92,14 +104,17 @@ void RegisterWorkloadBenchmarks() {
       ->Unit(benchmark::kMillisecond);
   for (const TSimdPath Path : SupportedSimdPaths())
     for (const bool Cache : {true, false})
-      for (const bool Remember : {true, false}) {
-        const std::string Name = std::string("EngineVariant/") + SimdPathName(Path) + (Cache ? "/cache" : "/no-cache") +
-                                 (Remember ? "/memo" : "/no-memo");
-        benchmark::RegisterBenchmark(Name.c_str(), EngineVariant, TEngineSettings{Path, Cache, Remember})
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-      }
+      for (const bool Remember : {true, false})
+        for (const bool Prune : {true, false}) {
+          const std::string Name = std::string("EngineVariant/") + SimdPathName(Path) +
+                                   (Cache ? "/cache" : "/no-cache") + (Remember ? "/memo" : "/no-memo") +
+                                   (Prune ? "/prune" : "/no-prune");
+          benchmark::RegisterBenchmark(Name.c_str(), EngineVariant,
+                                       TEngineSettings{Path, Cache, Remember, DefaultCacheBytes, Prune})
+              ->UseManualTime()
+              ->Iterations(1)
+              ->Unit(benchmark::kMillisecond);
+        }
 }
 
 }  // namespace quorvane::bench

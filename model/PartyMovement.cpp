@@ -28,13 +28,12 @@ double SiteVotes(TModel& Model, int p, uint8_t c, uint8_t r) {
   return Model.Engine.TrialTotals(Model.State, p, Trial)[0];
 }
 
-void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCellTable& TrialCell) {
-  const TParty& Party = Model.State.Parties[p];
-  for (auto& Column : TrialVotes) Column.fill(0.0);
-  for (auto& Column : TrialCell) Column.fill(TCellPosition{});
+namespace {
 
-  // The cells inside the grid, in scan order.
-  TTrialCellList Trials;
+// Step 2's cells: those of party p's neighbourhood inside the grid; the others stay (0, 0).
+void ListTrialCells(const TModelState& State, int p, TTrialCellTable& TrialCell) {
+  const TParty& Party = State.Parties[p];
+  for (auto& Column : TrialCell) Column.fill(TCellPosition{});
   for (int a = 1; a <= 3; ++a) {
     const int32_t c = Party.X + a - 2;
     if (c < 1 || c > GridSize) continue;
@@ -42,9 +41,21 @@ void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCe
       const int32_t r = Party.Y + b - 2;
       if (r < 1 || r > GridSize) continue;
       TrialCell[a][b] = TCellPosition{static_cast<uint8_t>(c), static_cast<uint8_t>(r)};
-      Trials.Add(TrialCell[a][b]);
     }
   }
+}
+
+}  // namespace
+
+void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCellTable& TrialCell) {
+  for (auto& Column : TrialVotes) Column.fill(0.0);
+  ListTrialCells(Model.State, p, TrialCell);
+
+  // The cells inside the grid, in scan order.
+  TTrialCellList Trials;
+  for (int a = 1; a <= 3; ++a)
+    for (int b = 1; b <= 3; ++b)
+      if (TrialCell[a][b] != TCellPosition{}) Trials.Add(TrialCell[a][b]);
 
   const TTrialTotals Votes = Model.Engine.TrialTotals(Model.State, p, Trials);
   int k = 0;
@@ -54,18 +65,20 @@ void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCe
 }
 
 TCellPosition BestMove(TModel& Model, int32_t p) {
-  TTrialVoteTable TrialVotes;
+  // The same tables as the search's, but the engine makes the choice (ChooseTrial): with pruning it
+  // needs the exact totals of the cells that can still win only.
   TTrialCellTable TrialCell;
-  FillTrialTables(Model, p, TrialVotes, TrialCell);
-  double Best = TrialVotes[2][2];
-  TCellPosition Result = TrialCell[2][2];
+  ListTrialCells(Model.State, p, TrialCell);
+  TTrialCellList Trials;
+  int Own = -1;
   for (int a = 1; a <= 3; ++a)
     for (int b = 1; b <= 3; ++b)
-      if (TrialVotes[a][b] > Best) {
-        Best = TrialVotes[a][b];
-        Result = TrialCell[a][b];
+      if (TrialCell[a][b] != TCellPosition{}) {
+        if (a == 2 && b == 2) Own = Trials.Count;
+        Trials.Add(TrialCell[a][b]);
       }
-  return Result;
+  const int Chosen = Model.Engine.BestTrial(Model.State, p, Trials, Own);
+  return Chosen < 0 ? TrialCell[2][2] : Trials.Cells[Chosen];
 }
 
 void MoveParty(TModelState& State, TRunDisplay& Display, int32_t p, TCellPosition Cell) {
