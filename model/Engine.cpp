@@ -176,7 +176,8 @@ TTrialTotals TEngine::TrialTotals(const TModelState& State, int p, const TTrialC
 bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCellList& Trials, TTrialTotals& Totals,
                                 double& Bound) {
   TakeUp(State);
-  if (!BoundForRun) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
+  // A run binds the single-precision columns with the rest when it prunes; otherwise bind them here.
+  if (!BoundForRun || !Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
   Totals = TTrialTotals{};
   Bound = 0.0;
   const int PartyCount = State.PartyCount;

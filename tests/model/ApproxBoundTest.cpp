@@ -24,6 +24,7 @@
 #include "ReferenceState.h"
 #include "model/ApproxKernels.h"
 #include "model/PartyMovement.h"
+#include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 #include "reference/PlainRun.h"
 
@@ -312,6 +313,31 @@ TEST(PruningAtWork, CloseTurnsAreCountedAndClearOnesAreNot) {
   BestMove(*Clear, 1);
   EXPECT_EQ(Clear->Engine.Stats.TurnsDecidedApprox, 1u);
   EXPECT_EQ(Clear->Engine.Stats.ExactTrialCells, 0u);
+}
+
+// On a window population, the exact columns are made only where parties stand and for the few
+// cells left after pruning: far fewer than without pruning, which makes one for every trial cell.
+TEST(PruningAtWork, ExactColumnsAreMadeOnlyWhereNeeded) {
+  std::vector<uint64_t> ExactFills;
+  for (const bool Prune : {true, false}) {
+    auto Model = std::make_unique<TModel>();
+    Model->Engine.Settings.PruneTurns = Prune;
+    StartupValues(Model->State, Model->Random, 0, 3, 5u);
+    testing::TRecordingDisplay Display;
+    Display.Rounds = 0;  // 20 rounds
+    EXPECT_TRUE(RunSimulation(*Model, Display));
+    ExactFills.push_back(Model->Engine.Utilities().Fills());
+    const TEngineStats& Stats = Model->Engine.Stats;
+    if (Prune) {
+      EXPECT_GT(Model->Engine.ApproxUtilities().Fills(), 0u);
+      EXPECT_GT(Stats.TurnsDecidedApprox * 10, Stats.TurnsCounted * 9) << "most turns decided without a count";
+      EXPECT_EQ(Stats.TurnsDecidedApprox + Stats.TurnsRecounted, Stats.TurnsCounted);
+    } else {
+      EXPECT_EQ(Model->Engine.ApproxUtilities().Fills(), 0u);
+      EXPECT_EQ(Stats.TurnsDecidedApprox + Stats.TurnsRecounted, 0u);
+    }
+  }
+  EXPECT_LT(ExactFills[0] * 2, ExactFills[1]);
 }
 
 }  // namespace
