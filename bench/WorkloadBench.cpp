@@ -5,7 +5,8 @@
 // engine alone on each instruction set, with its cache, its memory of results and its pruning of
 // turns switched on and off, against the results of the default engine. Both report how the turns
 // were answered: from memory, by the approximate totals alone, or with an exact count of the cells
-// left, and how many trial cells were counted exactly.
+// left, and how many trial cells were counted exactly. Runs on fresh models, as the window makes
+// them, show the engine's part of a window run.
 #include "WorkloadBench.h"
 
 #include <benchmark/benchmark.h>
@@ -95,9 +96,34 @@ void EngineVariant(benchmark::State& State, TEngineSettings Settings) {
   State.SetLabel("time = median per run of the 18");
 }
 
+// A run as the window makes it: 200 rounds, ten parties, each run on a model of its own (nothing kept
+// from an earlier run), three seeds per distribution, constant popularity; the engine alone, without
+// the window's painting. Alternating pruning on and off, run by run.
+void FreshModelRuns(benchmark::State& State, bool Prune) {
+  for (auto _ : State) {
+    std::vector<double> Seconds;
+    for (uint32_t Seed = 1; Seed <= 3; ++Seed)
+      for (int Distribution = 0; Distribution <= 2; ++Distribution) {
+        auto Model = std::make_unique<TModel>();
+        Model->Engine.Settings.PruneTurns = Prune;
+        Seconds.push_back(RunThroughEngine(*Model, TWorkloadCase{Distribution, 0, Seed}).Seconds);
+      }
+    State.SetIterationTime(Median(Seconds));
+    State.counters["slowest_ms"] = *std::max_element(Seconds.begin(), Seconds.end()) * 1e3;
+  }
+  State.SetLabel("9 runs, each on a new model; time = median");
+}
+
 }  // namespace
 
 void RegisterWorkloadBenchmarks() {
+  for (const bool Prune : {true, false})
+    benchmark::RegisterBenchmark(Prune ? "FreshModelRun/200_rounds/10_parties/prune"
+                                       : "FreshModelRun/200_rounds/10_parties/no-prune",
+                                 FreshModelRuns, Prune)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("StandardWorkload/plain_vs_engine", StandardWorkloadSideBySide)
       ->UseManualTime()
       ->Iterations(1)
