@@ -29,9 +29,11 @@ void TurnCounters(benchmark::State& State, const TEngineStats& Stats) {
   const double Counted = static_cast<double>(Stats.TurnsCounted);
   State.counters["turns_counted_%"] = Turns > 0 ? 100.0 * Counted / Turns : 0.0;
   // Of the turns worked out (not remembered): decided by the approximate totals alone.
-  State.counters["decided_approx_%"] = Counted > 0 ? 100.0 * static_cast<double>(Stats.TurnsDecidedApprox) / Counted : 0.0;
-  State.counters["exact_cells_per_counted_turn"] = Counted > 0 ? static_cast<double>(Stats.ExactTrialCells) / Counted : 0.0;
-  State.counters["exact_cells_per_turn"] = Turns > 0 ? static_cast<double>(Stats.ExactTrialCells) / Turns : 0.0;
+  const double Decided = static_cast<double>(Stats.TurnsDecidedApprox);
+  const double ExactCells = static_cast<double>(Stats.ExactTrialCells);
+  State.counters["decided_approx_%"] = Counted > 0 ? 100.0 * Decided / Counted : 0.0;
+  State.counters["exact_cells_per_counted_turn"] = Counted > 0 ? ExactCells / Counted : 0.0;
+  State.counters["exact_cells_per_turn"] = Turns > 0 ? ExactCells / Turns : 0.0;
 }
 
 void StandardWorkloadSideBySide(benchmark::State& State) {

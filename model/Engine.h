@@ -5,15 +5,16 @@
 // functions of the voters, the parties' cells and, for a count, the popularities, so reusing either
 // changes no bit of any result. Everything is of fixed size and allocated once, when the model is made.
 //
-// A turn's decision is pruned: approximate trial totals in single precision with a rigorous error
-// bound (ApproxKernels.h) rule out every cell that is certainly beaten, and only the cells left, if
-// more than one, are counted exactly; the movement rule's scan over their exact totals is then the
-// full scan's decision (see BestTrial).
+// With pruning (the default), a turn's decision is worked out rather than all its totals: approximate
+// trial totals in single precision with a rigorous error bound (ApproxKernels.h) rule out every cell
+// that is certainly beaten, and only the cells left, if more than one, are counted exactly; the
+// movement rule's scan over their exact totals is then the full scan's decision (see BestTrial).
 //
-// Settings choose the instruction set and switch the cache, the memory of results and the pruning on
-// or off; every combination gives the same results, which the tests check. Every question first checks the numbers
-// in play and binds the engine to the state's voters, dropping everything kept for other voters; a run
-// binds it once, at its start, for its whole length, since nothing can change the voters inside a run.
+// Settings choose the instruction set and switch the cache, the memory of results and the pruning
+// on or off; every combination gives the same results, which the tests check. Every question first
+// checks the numbers in play and binds the engine to the state's voters, dropping everything kept for
+// other voters; a run binds it once, at its start, for its whole length, since nothing can change the
+// voters inside a run.
 #pragma once
 
 #include <array>

@@ -35,7 +35,8 @@ std::size_t RoundUp(std::size_t Bytes, std::size_t Unit) { return (Bytes + Unit 
 
 template <class TPointer>
 TPointer Allocate(std::size_t Bytes, std::size_t Alignment) {
-  auto* Memory = static_cast<typename TPointer::element_type*>(std::aligned_alloc(Alignment, RoundUp(std::max<std::size_t>(Bytes, 1), Alignment)));
+  auto* Memory = static_cast<typename TPointer::element_type*>(
+      std::aligned_alloc(Alignment, RoundUp(std::max<std::size_t>(Bytes, 1), Alignment)));
   if (Memory == nullptr) throw std::bad_alloc();
   return TPointer(Memory);
 }

@@ -47,7 +47,8 @@ TPixels RandomCrowd(uint32_t Seed, int Count, int Low, int High) {
 std::vector<std::pair<int, int>> RandomCells(uint32_t Seed, int Count) {
   std::mt19937 Draw(Seed);
   std::vector<std::pair<int, int>> Cells;
-  for (int k = 0; k < Count; ++k) Cells.push_back({2 + static_cast<int>(Draw() % 48), 2 + static_cast<int>(Draw() % 48)});
+  for (int k = 0; k < Count; ++k)
+    Cells.push_back({2 + static_cast<int>(Draw() % 48), 2 + static_cast<int>(Draw() % 48)});
   return Cells;
 }
 
@@ -99,7 +100,8 @@ std::vector<TBoundCase> BoundCases() {
       {"OneParty", [] { return RandomCrowd(4, 500, 0, 399); }, {{25, 25}}},
       {"VotersOnTheCellPoints", OnCellPoints, {{25, 25}, {24, 26}, {27, 23}}},
       {"VotersFarOffThePlane", FarOff, RandomCells(14, 6)},
-      {"OnlyFarOffVoters", [] { return TPixels{{-20000, -20000}, {20000, 20000}, {20000, -20000}}; }, RandomCells(15, 4)},
+      {"OnlyFarOffVoters", [] { return TPixels{{-20000, -20000}, {20000, 20000}, {20000, -20000}}; },
+       RandomCells(15, 4)},
       {"OneVoter", [] { return TPixels{{201, 187}}; }, RandomCells(16, 3)},
       {"OneVoterOnACellPoint", [] { return TPixels{{196, 196}}; }, {{25, 25}, {30, 30}}},
       {"AMillionVoters", [] { return RandomCrowd(6, 1000000, -20, 420); }, RandomCells(17, 10), 1},
@@ -277,8 +279,8 @@ TEST_P(HardFixtureEquality, EveryEngineSetUpMovesAndRunsAsThePlainTranscription)
       for (int a = 1; a <= 3; ++a)
         for (int b = 1; b <= 3; ++b)
           if (Cells[a][b] != TCellPosition{}) {
-            EXPECT_EQ(std::bit_cast<uint64_t>(Votes[a][b]),
-                      std::bit_cast<uint64_t>(reference::SiteVotes(*PlainStart, p, Cells[a][b].Column, Cells[a][b].Row)));
+            const double Plain = reference::SiteVotes(*PlainStart, p, Cells[a][b].Column, Cells[a][b].Row);
+            EXPECT_EQ(std::bit_cast<uint64_t>(Votes[a][b]), std::bit_cast<uint64_t>(Plain));
           }
     }
     Model->Random.Seed(7);
