@@ -18,11 +18,7 @@
 #include <cstring>
 
 #include "ShareKernels.h"
-
-// The helpers below pass vectors by value. They are always inlined into the kernel that uses them,
-// which is compiled for the vector's instruction set, so no call ever crosses the ABI that the
-// warning is about.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "VectorLanes.h"
 
 namespace quorvane {
 
@@ -32,23 +28,9 @@ typedef float TFloat8 __attribute__((vector_size(32)));
 typedef float TFloat16 __attribute__((vector_size(64)));
 typedef double TDouble8 __attribute__((vector_size(64)));
 
-template <class V>
-constexpr int Lanes = sizeof(V) / sizeof(float);
-
-template <class V>
-[[gnu::always_inline]] inline V Load(const float* From) {
-  V Value;
-  std::memcpy(&Value, From, sizeof Value);
-  return Value;
-}
-
-template <class V>
-[[gnu::always_inline]] inline V Splat(float Value) {
-  if constexpr (Lanes<V> == 1)
-    return Value;
-  else
-    return V{} + Value;
-}
+using lanes::Lanes;
+using lanes::Load;
+using lanes::Splat;
 
 // Lanes Valid .. W - 1 set to zero (the voters past the end of a stretch).
 template <class V>
@@ -121,18 +103,9 @@ template <class V, int K>
 
 template <class V>
 [[gnu::always_inline]] inline void Trial(const TApproxColumns& C, int Count, double* Totals) {
-  switch (C.OwnCount) {
-    case 1: TrialBody<V, 1>(C, Count, Totals); break;
-    case 2: TrialBody<V, 2>(C, Count, Totals); break;
-    case 3: TrialBody<V, 3>(C, Count, Totals); break;
-    case 4: TrialBody<V, 4>(C, Count, Totals); break;
-    case 5: TrialBody<V, 5>(C, Count, Totals); break;
-    case 6: TrialBody<V, 6>(C, Count, Totals); break;
-    case 7: TrialBody<V, 7>(C, Count, Totals); break;
-    case 8: TrialBody<V, 8>(C, Count, Totals); break;
-    case 9: TrialBody<V, 9>(C, Count, Totals); break;
-    default: break;
-  }
+  lanes::WithCount<1, MaxTrials>(C.OwnCount, [&](auto K) __attribute__((always_inline)) {
+    TrialBody<V, decltype(K)::value>(C, Count, Totals);
+  });
 }
 
 void TrialScalar(const TApproxColumns& C, int Count, double* Totals) { Trial<float>(C, Count, Totals); }
