@@ -195,6 +195,13 @@ bool Multiplied(uint64_t& Total, uint64_t Factor) {
 
 }  // namespace
 
+bool AsksForHelp(const std::vector<std::string>& Arguments) {
+  for (const std::string& Argument : Arguments)
+    if (Argument == "--") return false;
+    else if (Argument == "-h" || Argument == "--help") return true;
+  return false;
+}
+
 const TSweepAxes& DefaultAxes() {
   static const TSweepAxes Axes{{}, {0}, {WindowVoters}, {5}, {50}, {0}};
   return Axes;
@@ -288,7 +295,8 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       ->default_str(std::to_string(DefaultCacheBytes >> 20));
 
   std::string Shard;
-  App.add_option("--shard", Shard, "Do the K-th of N equal slices of the sweep, K from 1 to N")
+  App.add_option("--shard", Shard,
+                 "Do the K-th of N contiguous slices of the sweep of about equal estimated work, K from 1 to N")
       ->check(CLI::Validator(
           [](std::string& Text) -> std::string {
             if (ParseShard(Text)) return {};
@@ -318,16 +326,15 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   App.footer(
       "Every output is checked before any work, written whole under a temporary name beside it and put in place with "
       "a manifest (FILE.manifest.json, or manifest.json in DIR) only when the work is done; an interrupted run "
-      "leaves no output file, but a table sent to standard output ('-') may be left partial.");
+      "leaves no output file, but a table sent to standard output ('-') may be left partial.\n\n"
+      "quorvane-batch join OUT PART... joins the files of one output of the shards of a sweep (--shard) into the "
+      "file one process would have written, checked against their manifests; see quorvane-batch join --help.");
 
-  // --help wins over anything else on the line, even over what cannot be read.
-  for (const std::string& Argument : Arguments)
-    if (Argument == "--") break;
-    else if (Argument == "-h" || Argument == "--help") {
-      Result.Kind = TParseResult::TKind::Help;
-      Result.Message = App.help();
-      return Result;
-    }
+  if (AsksForHelp(Arguments)) {
+    Result.Kind = TParseResult::TKind::Help;
+    Result.Message = App.help();
+    return Result;
+  }
 
   const auto Failure = [&](const std::string& Message) {
     Result.Kind = TParseResult::TKind::Error;

@@ -69,4 +69,8 @@ struct TParseResult {
 
 TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments);
 
+// Whether -h or --help is on the line before any "--": help wins over anything else on the line,
+// even over what cannot be read.
+bool AsksForHelp(const std::vector<std::string>& Arguments);
+
 }  // namespace quorvane

@@ -73,6 +73,7 @@ std::vector<TSeedSpan> SeedSpans(const std::vector<uint32_t>& Seeds) {
 std::string FileManifest(const TManifestRun& Run, const TManifestSet& Set, const TManifestFile& File) {
   TJson Json = Common(Run, Set);
   TJson Entry = {{"name", File.Name}};
+  if (!File.Flag.empty()) Entry["flag"] = File.Flag;
   if (File.DataRows) Entry["data_rows"] = *File.DataRows;
   Entry["sha256"] = File.Sha256;
   Json["file"] = Entry;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ struct TSeedSpan {
 
 // Seeds in the order given, consecutive ones joined into spans.
 std::vector<TSeedSpan> SeedSpans(const std::vector<uint32_t>& Seeds);
+
+struct TManifestSet;
+struct TManifestFile;
 
 // What every manifest of one run holds.
 struct TManifestRun {
@@ -50,6 +54,9 @@ struct TManifestRun {
   std::chrono::system_clock::time_point Started, Ended;
   std::string Host;
   int Threads = 1;
+  // Set when a file's manifest is made otherwise than by FileManifest (the join's, which carries
+  // the parts' description over).
+  std::function<std::string(const TManifestSet&, const TManifestFile&)> DescribeFile;
 };
 
 // The outputs of one run, listed in each of its manifests.
@@ -63,6 +70,7 @@ struct TManifestSet {
 
 struct TManifestFile {
   std::string Name;                // the file's name, without its folder
+  std::string Flag;                // the output it is: "--csv", "--summary", ...
   std::optional<uint64_t> DataRows;  // rows of a table, header excluded
   std::string Sha256;
 };

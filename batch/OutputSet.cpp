@@ -169,7 +169,7 @@ std::string TOutputSet::Finish(TEntry& Entry, const TManifestRun& Run, const TMa
     if (!Entry.Folder->WriteManifest(PicturesManifest(Run, Set, Pictures), Problem)) return Flag + Problem;
     return {};
   }
-  TManifestFile File{Data.Target.Name, {}, {}};
+  TManifestFile File{Data.Target.Name, Entry.Request.Flag, {}, {}};
   if (Data.Stream) {
     if (!Data.Stream->Flush(true))
       return Flag + "cannot write " + Quoted(Data.Target.Path) + ": " + std::strerror(Data.Stream->Error());
@@ -183,7 +183,8 @@ std::string TOutputSet::Finish(TEntry& Entry, const TManifestRun& Run, const TMa
   }
   Data.Complete = true;
   TOutputStream& Manifest = *Entry.Manifest.Stream;
-  if (!Manifest.Write(FileManifest(Run, Set, File)) || !Manifest.Flush(true))
+  const std::string Description = Run.DescribeFile ? Run.DescribeFile(Set, File) : FileManifest(Run, Set, File);
+  if (!Manifest.Write(Description) || !Manifest.Flush(true))
     return Flag + "cannot write " + Quoted(Entry.Manifest.Target.Path) + ": " + std::strerror(Manifest.Error());
   Entry.Manifest.Stream.reset();
   Entry.Manifest.Complete = true;

@@ -1,6 +1,8 @@
 // An item is found from its index by mixed-radix division, so no list of items is ever built and
-// a sweep of millions of runs costs no memory.
+// a sweep of millions of runs costs no memory; the shards' cuts come from the axes the same way.
 #include "Sweep.h"
+
+#include "ShardCuts.h"
 
 namespace quorvane {
 
@@ -30,10 +32,17 @@ TSweepItem TSweep::At(uint64_t Index) const {
 }
 
 TSweep::TRange TSweep::Shard(uint64_t K, uint64_t N) const {
-  // Total * K in 128 bits: K and N may be anything up to 2^64 - 1.
-  __extension__ using TWide = unsigned __int128;
-  const TWide Total = Size();
-  return TRange{static_cast<uint64_t>(Total * (K - 1) / N), static_cast<uint64_t>(Total * K / N)};
+  // An item's cost depends on its distribution, voters, parties and rounds: one block for each of
+  // their combinations, of the popularity rules times the seeds.
+  std::vector<TCostBlock> Blocks;
+  const uint64_t BlockItems = static_cast<uint64_t>(Axes.PopularityRules.size()) * Axes.Seeds.size();
+  for (const int Distribution : Axes.Distributions)
+    for (const int32_t Voters : Axes.Voters)
+      for (const int Parties : Axes.Parties)
+        for (const int32_t Rounds : Axes.Rounds)
+          Blocks.push_back({BlockItems, ItemWeight(Distribution, Parties, Rounds, Voters)});
+  const TShardCuts::TRange Range = TShardCuts(std::move(Blocks), 1).Shard(K, N);
+  return {Range.First, Range.Last};
 }
 
 }  // namespace quorvane

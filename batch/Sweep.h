@@ -1,7 +1,8 @@
 // A sweep is the full cross product of the chosen settings and seeds, in one fixed order:
 // distribution outermost, then voters, parties, rounds and popularity, with the seeds innermost,
-// each in the order the user gave. Items are numbered from 0 in that order; a shard is a contiguous slice,
-// so the shards' outputs joined in shard order are the single process's output.
+// each in the order the user gave. Items are numbered from 0 in that order; a shard is a
+// contiguous slice of about equal estimated work (ShardCuts.h), so the shards' outputs joined in
+// shard order are the single process's output.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,8 @@ class TSweep {
   uint64_t Size() const;
   TSweepItem At(uint64_t Index) const;
 
-  // Items [First, Last) of shard K of N (K from 1), without overflow for any K and N.
+  // Items [First, Last) of shard K of N (K from 1): contiguous, of about equal estimated work,
+  // without overflow for any K and N.
   struct TRange {
     uint64_t First = 0, Last = 0;
   };

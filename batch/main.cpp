@@ -18,6 +18,7 @@
 #include "BuildInfo.h"
 #include "Cancellation.h"
 #include "Interrupt.h"
+#include "JoinOptions.h"
 #include "OutputSet.h"
 #include "RunPicturesFactory.h"
 #include "SettingWords.h"
@@ -56,10 +57,29 @@ void DescribeSettings(const TBatchOptions& Options, TManifestRun& Run) {
   Run.StopWhenStill = Options.StopWhenStill;
 }
 
+// `quorvane-batch join OUT PART...`.
+int Join(const std::vector<std::string>& Arguments, int argc, char** argv) {
+  TJoinParse Parsed = ParseJoinOptions(Arguments);
+  if (Parsed.Kind == TJoinParse::TKind::Help) {
+    if (std::fputs(Parsed.Message.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+      return Fail(1, std::string("cannot write to standard output: ") + std::strerror(errno));
+    return 0;
+  }
+  if (Parsed.Kind == TJoinParse::TKind::Error) {
+    std::fprintf(stderr, "%s\n", Parsed.Message.c_str());
+    return 2;
+  }
+  Parsed.Request.CommandLine.assign(argv, argv + argc);
+  const TJoinResult Result = JoinShards(Parsed.Request);
+  for (const std::string& Line : Result.Lines) std::fprintf(stderr, "%s\n", Line.c_str());
+  return Result.Status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> Arguments(argv + 1, argv + argc);
+  if (AsksForJoin(Arguments)) return Join(Arguments, argc, argv);
   TParseResult Parsed = ParseBatchOptions(Arguments);
   if (Parsed.Kind == TParseResult::TKind::Help || Parsed.Kind == TParseResult::TKind::Version) {
     const std::string Text = Parsed.Kind == TParseResult::TKind::Help ? Parsed.Message : VersionText();

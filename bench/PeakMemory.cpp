@@ -50,6 +50,7 @@ std::vector<TMemoryCase> MemoryCases() {
       {"unimodal/2-parties", 0, 0, 0, Default, 1},
       {"unimodal/scalar", 0, 3, 0, TEngineSettings{TSimdPath::Scalar, true, true}, 1},
       {"unimodal/no-cache/no-memo", 0, 3, 0, TEngineSettings{Default.Path, false, false}, 1},
+      {"unimodal/no-prune", 0, 3, 0, TEngineSettings{Default.Path, true, true, DefaultCacheBytes, false}, 1},
       {"flat/30-populations", 2, 3, 0, Default, 30},
       {"bimodal/30-populations/votes-dependent", 1, 3, 1, Default, 30},
       {"voters/1000/10-parties/50-rounds", 0, 3, 0, Default, 1, 1000},

@@ -4,7 +4,8 @@
 // as in the program. Each run gets a window of its own, made, shown and set up (ten parties, 200
 // rounds, the run's distribution) before the clock starts, so every run is the first run of a freshly
 // started program: nothing is cached yet, and the population is seeded from the clock as the window
-// does. The figure is the median over the runs; the slowest run is reported as well.
+// does. The figure is the median over the runs; the slowest run is reported as well. A second
+// benchmark makes the same runs with the engine's pruning of turns switched off, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -35,12 +36,15 @@ void Select(TRadioGroup* Group, int Index) {
   Settle();
 }
 
-void WindowRun(benchmark::State& State) {
+void WindowRun(benchmark::State& State, bool Prune) {
   constexpr int RunsPerDistribution = 3;
   for (auto _ : State) {
     std::vector<double> Seconds;
     for (int Run = 0; Run < 3 * RunsPerDistribution; ++Run) {
       auto Form = std::make_unique<TForm1>();
+      // The window hands out its model read-only; the model itself is not const, and only the engine's
+      // settings change here, before anything has been counted.
+      const_cast<TModel&>(Form->Model()).Engine.Settings.PruneTurns = Prune;
       Form->show();
       if (!QTest::qWaitForWindowExposed(Form.get())) {
         State.SkipWithError("the window was not shown");
@@ -73,10 +77,12 @@ void WindowRun(benchmark::State& State) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication Application(argc, argv);
-  benchmark::RegisterBenchmark("WindowRun/200_rounds/10_parties", quorvane::bench::WindowRun)
-      ->UseManualTime()
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond);
+  for (const bool Prune : {true, false})
+    benchmark::RegisterBenchmark(Prune ? "WindowRun/200_rounds/10_parties" : "WindowRun/200_rounds/10_parties/no-prune",
+                                 quorvane::bench::WindowRun, Prune)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "PeakMemory.h"
+#include "ShardCost.h"
 #include "VoterScaling.h"
 #include "WorkloadBench.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   RegisterWorkloadBenchmarks();
   RegisterVoterScalingBenchmarks();
   RegisterPeakMemoryBenchmarks();
+  RegisterShardCostBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

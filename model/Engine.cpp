@@ -9,13 +9,19 @@
 // cells, and with the cache they come from its per-cell columns, so the only division left per voter
 // and trial cell is the share's. Each voter's UtilitySum is still summed over the parties in index
 // order and each total over the voters in voter order, so the results are exactly those of counting
-// every trial cell on its own.
+// every trial cell on its own, and of counting any subset of the trial cells.
+//
+// With pruning, a turn's decision rather than its totals is what is remembered and worked out. The
+// approximate pass reads single-precision columns of every party's cell and every trial cell; the
+// exact columns are asked for only by the counts (the parties' cells) and by the trial cells left
+// after pruning, so the exact cache holds only those.
 #include "Engine.h"
 
 #include <algorithm>
 #include <bit>
 #include <optional>
 
+#include "ApproxKernels.h"
 #include "ShareKernels.h"
 #include "VoterColumns.h"
 
@@ -86,10 +92,33 @@ TCountTotals WorkOutCount(const TModelState& State, TSimdPath Path, TUtilityCach
     Cells[i - 1] = TUtilityCell{Party.X, Party.Y};
     Popularity[i - 1] = State.Parties[i].Popularity;
   }
-  ForEachVoterStretch(State, Path, Cache, Cells, PartyCount, [&](const double* const* Columns, int Length) {
+  ForEachVoterStretch<double>(State, Path, Cache, Cells, PartyCount, [&](const double* const* Columns, int Length) {
     AccumulateCountShares(Path, Columns, Popularity.data(), PartyCount, Length, &Totals[1]);
   });
   return Totals;
+}
+
+// The cells whose columns a trial count of party p reads: the other parties in index order, then the
+// trial cells. Returns their number.
+int TrialCountCells(const TModelState& State, int p, const TTrialCellList& Trials, TUtilityCell* Cells) {
+  int CellCount = 0;
+  for (int i = 1; i <= State.PartyCount; ++i) {
+    if (i == p) continue;
+    const TParty& Party = CountedParty(State, i);
+    Cells[CellCount++] = TUtilityCell{Party.X, Party.Y};
+  }
+  for (int k = 0; k < Trials.Count; ++k) Cells[CellCount++] = TUtilityCell{Trials.Cells[k].Column, Trials.Cells[k].Row};
+  return CellCount;
+}
+
+bool VotersWithinReach(const TModelState& State) {
+  for (int32_t j = 1; j <= State.VoterCount; ++j) {
+    const TVoter& Voter = State.Voters[j];
+    if (Voter.X < -ApproxVoterReach || Voter.X > ApproxVoterReach || Voter.Y < -ApproxVoterReach ||
+        Voter.Y > ApproxVoterReach)
+      return false;
+  }
+  return true;
 }
 
 TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, int p,
@@ -98,17 +127,9 @@ TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCac
   const int PartyCount = State.PartyCount;
   if (p < 1 || p > PartyCount || Trials.Count == 0) return Totals;
 
-  // The other parties in index order, then the trial cells.
   TUtilityCell Cells[MaxColumns];
-  int CellCount = 0;
-  for (int i = 1; i <= PartyCount; ++i) {
-    if (i == p) continue;
-    const TParty& Party = CountedParty(State, i);
-    Cells[CellCount++] = TUtilityCell{Party.X, Party.Y};
-  }
-  for (int k = 0; k < Trials.Count; ++k) Cells[CellCount++] = TUtilityCell{Trials.Cells[k].Column, Trials.Cells[k].Row};
-
-  ForEachVoterStretch(State, Path, Cache, Cells, CellCount, [&](const double* const* Column, int Length) {
+  const int CellCount = TrialCountCells(State, p, Trials, Cells);
+  ForEachVoterStretch<double>(State, Path, Cache, Cells, CellCount, [&](const double* const* Column, int Length) {
     TTrialColumns Columns;
     Columns.BeforeCount = p - 1;
     Columns.AfterCount = PartyCount - p;
@@ -128,8 +149,11 @@ void TEngine::TakeUp(const TModelState& State) {
   if (BoundForRun) return;
   if (Cache.Adopt(State, Settings.CacheBytes)) {
     Turns.Clear();
+    Decisions.Clear();
     Counts.Clear();
+    VotersInReach = VotersWithinReach(State);
   }
+  if (Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
 }
 
 TCountTotals TEngine::CountTotals(const TModelState& State) {
@@ -143,8 +167,90 @@ TCountTotals TEngine::CountTotals(const TModelState& State) {
 TTrialTotals TEngine::TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials) {
   TakeUp(State);
   const std::optional<TTrialKey> Key = Settings.RememberResults ? TrialKeyOf(State, p, Trials) : std::nullopt;
-  return Answer(Turns, Key, Stats.TurnsRemembered, Stats.TurnsCounted,
-                [&] { return WorkOutTrials(State, Path(), CacheInUse(), p, Trials); });
+  return Answer(Turns, Key, Stats.TurnsRemembered, Stats.TurnsCounted, [&] {
+    Stats.ExactTrialCells += static_cast<uint64_t>(Trials.Count);
+    return WorkOutTrials(State, Path(), CacheInUse(), p, Trials);
+  });
+}
+
+bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCellList& Trials, TTrialTotals& Totals,
+                                double& Bound) {
+  TakeUp(State);
+  // A run binds the single-precision columns with the rest when it prunes; otherwise bind them here.
+  if (!BoundForRun || !Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
+  Totals = TTrialTotals{};
+  Bound = 0.0;
+  const int PartyCount = State.PartyCount;
+  if (p < 1 || p > PartyCount || Trials.Count == 0 || State.VoterCount == 0 || !VotersInReach) return false;
+  TUtilityCell Cells[MaxColumns];
+  const int CellCount = TrialCountCells(State, p, Trials, Cells);
+  for (int c = 0; c < CellCount; ++c)
+    if (!TApproxUtilityCache::Keepable(Cells[c].Column, Cells[c].Row)) return false;
+
+  const TSimdPath UsedPath = Path();
+  ForEachVoterStretch<float>(State, UsedPath, ApproxCacheInUse(), Cells, CellCount,
+                             [&](const float* const* Column, int Length) {
+                               TApproxColumns Columns;
+                               Columns.OtherCount = PartyCount - 1;
+                               Columns.OwnCount = Trials.Count;
+                               std::copy_n(Column, Columns.OtherCount, Columns.Others);
+                               std::copy_n(Column + Columns.OtherCount, Trials.Count, Columns.Own);
+                               AccumulateApproxTrialShares(UsedPath, Columns, Length, Totals.data());
+                             });
+  Bound = ApproxErrorBound(UsedPath, PartyCount, State.VoterCount);
+  return true;
+}
+
+int TEngine::DecideTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own) {
+  std::array<bool, MaxTrials> Considered{};
+  std::fill_n(Considered.begin(), Trials.Count, true);
+  TTrialTotals Approx;
+  double Bound = 0.0;
+  if (Own < 0 || Trials.Count < 2 || !ApproxTrialTotals(State, p, Trials, Approx, Bound)) {
+    Stats.ExactTrialCells += static_cast<uint64_t>(Trials.Count);
+    const TTrialTotals Votes = WorkOutTrials(State, Path(), CacheInUse(), p, Trials);
+    return ChooseTrial(Votes.data(), Considered.data(), Trials.Count, Own);
+  }
+
+  // Every total lies within Bound of its approximation, so a cell whose upper end stays below the
+  // highest lower end is strictly worse than that cell.
+  double HighestLower = 0.0;
+  for (int k = 0; k < Trials.Count; ++k) HighestLower = std::max(HighestLower, Approx[k] - Approx[k] * Bound);
+  TTrialCellList Left;
+  int Only = -1;
+  for (int k = 0; k < Trials.Count; ++k) {
+    Considered[k] = Approx[k] + Approx[k] * Bound >= HighestLower;
+    if (Considered[k]) {
+      Left.Add(Trials.Cells[k]);
+      Only = k;
+    }
+  }
+  if (Left.Count == 1) {
+    ++Stats.TurnsDecidedApprox;
+    return Only;
+  }
+
+  ++Stats.TurnsRecounted;
+  Stats.ExactTrialCells += static_cast<uint64_t>(Left.Count);
+  const TTrialTotals Exact = WorkOutTrials(State, Path(), CacheInUse(), p, Left);
+  TTrialTotals Votes{};
+  for (int k = 0, l = 0; k < Trials.Count; ++k)
+    if (Considered[k]) Votes[k] = Exact[l++];
+  return ChooseTrial(Votes.data(), Considered.data(), Trials.Count, Own);
+}
+
+int TEngine::BestTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own) {
+  if (!Settings.PruneTurns) {
+    const TTrialTotals Votes = TrialTotals(State, p, Trials);
+    std::array<bool, MaxTrials> All{};
+    All.fill(true);
+    return ChooseTrial(Votes.data(), All.data(), Trials.Count, Own);
+  }
+  TakeUp(State);
+  const std::optional<TTrialKey> Key = Settings.RememberResults ? TrialKeyOf(State, p, Trials) : std::nullopt;
+  return Answer(Decisions, Key, Stats.TurnsRemembered, Stats.TurnsCounted, [&] {
+           return TDecision{static_cast<int8_t>(DecideTrial(State, p, Trials, Own))};
+         }).Chosen;
 }
 
 TEngine::TRunBinding::TRunBinding(TEngine& Engine, const TModelState& State)

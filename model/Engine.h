@@ -5,10 +5,16 @@
 // functions of the voters, the parties' cells and, for a count, the popularities, so reusing either
 // changes no bit of any result. Everything is of fixed size and allocated once, when the model is made.
 //
-// Settings choose the instruction set and switch the cache and the memory of results on or off; every
-// combination gives the same results, which the tests check. Every question first checks the numbers
-// in play and binds the engine to the state's voters, dropping everything kept for other voters; a run
-// binds it once, at its start, for its whole length, since nothing can change the voters inside a run.
+// With pruning (the default), a turn's decision is worked out rather than all its totals: approximate
+// trial totals in single precision with a rigorous error bound (ApproxKernels.h) rule out every cell
+// that is certainly beaten, and only the cells left, if more than one, are counted exactly; the
+// movement rule's scan over their exact totals is then the full scan's decision (see BestTrial).
+//
+// Settings choose the instruction set and switch the cache, the memory of results and the pruning
+// on or off; every combination gives the same results, which the tests check. Every question first
+// checks the numbers in play and binds the engine to the state's voters, dropping everything kept for
+// other voters; a run binds it once, at its start, for its whole length, since nothing can change the
+// voters inside a run.
 #pragma once
 
 #include <array>
@@ -27,6 +33,8 @@ struct TEngineSettings {
   bool CacheUtilities = true;   // keep each cell's column of squared utilities across turns and rounds
   bool RememberResults = true;  // answer a count or a turn seen before from memory
   std::size_t CacheBytes = DefaultCacheBytes;  // the most memory the cache's columns may take
+  bool PruneTurns = true;  // decide a turn from approximate totals, counting exactly only close cells
+  std::size_t ApproxCacheBytes = DefaultCacheBytes / 2;  // the same for the single-precision columns
 };
 
 struct TEngineStats {
@@ -34,6 +42,9 @@ struct TEngineStats {
   uint64_t TurnsRemembered = 0;
   uint64_t CountsCounted = 0;  // count totals worked out
   uint64_t CountsRemembered = 0;
+  uint64_t TurnsDecidedApprox = 0;  // turns worked out with pruning whose decision needed no exact count
+  uint64_t TurnsRecounted = 0;      // turns worked out with pruning whose remaining cells were counted
+  uint64_t ExactTrialCells = 0;     // trial cells counted exactly, in every turn worked out
 };
 
 // A count's totals, entry i for party i = 1 .. PartyCount as the count numbers them (entry 0 unused).
@@ -73,6 +84,13 @@ class TEngine {
   // on its own cell. A p that is not a party in play gets 0 on every cell.
   TTrialTotals TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials);
 
+  // The movement rule's choice for party p among Trials (in scan order, the own cell at entry Own, or
+  // Own = -1 when it is not in the list): what ChooseTrial gives on the trial totals of every cell.
+  // With pruning, every cell whose approximate total's upper bound stays below the highest lower bound
+  // is strictly worse than that cell and is left out; one cell left is the answer, otherwise the cells
+  // left are counted exactly and the rule's scan runs over them.
+  int BestTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own);
+
   // Binds the engine to the voters of a run for the run's length, checking them once as it starts
   // rather than at every question.
   class TRunBinding {
@@ -88,6 +106,13 @@ class TEngine {
   };
 
   const TUtilityCache& Utilities() const { return Cache; }
+  const TApproxUtilityCache& ApproxUtilities() const { return ApproxCache; }
+
+  // The approximate trial totals of party p on each cell of Trials and their relative error bound,
+  // or false when the turn cannot be pruned (p not in play, no voters, voters beyond the bound's
+  // reach, cells outside the cache's range). For BestTrial and for the tests of the bound.
+  bool ApproxTrialTotals(const TModelState& State, int p, const TTrialCellList& Trials, TTrialTotals& Totals,
+                         double& Bound);
 
  private:
   // Checks the numbers in play and binds the cache to State's voters, forgetting every result kept
@@ -96,11 +121,23 @@ class TEngine {
 
   TSimdPath Path() const { return UsableSimdPath(Settings.Path); }
   TUtilityCache* CacheInUse() { return Settings.CacheUtilities ? &Cache : nullptr; }
+  TApproxUtilityCache* ApproxCacheInUse() { return Settings.CacheUtilities ? &ApproxCache : nullptr; }
+
+  // A turn's decision worked out: pruned by the approximate totals, then the exact count of the rest.
+  int DecideTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own);
+
+  // The index of a turn's decision in its trial list, as the memory of decisions keeps it.
+  struct TDecision {
+    int8_t Chosen = -1;
+  };
 
   TUtilityCache Cache;
+  TApproxUtilityCache ApproxCache;
   TFixedMemo<TTrialKey, TTrialTotals, 4096> Turns;
+  TFixedMemo<TTrialKey, TDecision, 4096> Decisions;
   TFixedMemo<TCountKey, TCountTotals, 1024> Counts;
   bool BoundForRun = false;
+  bool VotersInReach = false;  // every voter in play within ApproxVoterReach of the origin
 };
 
 }  // namespace quorvane

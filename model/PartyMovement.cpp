@@ -1,7 +1,8 @@
 // The search follows the rules' tables: every entry starts empty, the cells inside the grid get their
 // trial counts, and the scan keeps the first strictly better cell. The trial counts of a turn are
-// asked for together, since they share the voters and the other parties' cells. The random draws are
-// made by ShuffleOrder alone, so nothing in the search touches the generator.
+// asked for together, since they share the voters and the other parties' cells; the scan itself is
+// ChooseTrial, which the engine applies so that it may leave out the cells that cannot win. The
+// random draws are made by ShuffleOrder alone, so nothing in the search touches the generator.
 #include "PartyMovement.h"
 
 #include <utility>
@@ -28,13 +29,15 @@ double SiteVotes(TModel& Model, int p, uint8_t c, uint8_t r) {
   return Model.Engine.TrialTotals(Model.State, p, Trial)[0];
 }
 
-void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCellTable& TrialCell) {
-  const TParty& Party = Model.State.Parties[p];
-  for (auto& Column : TrialVotes) Column.fill(0.0);
-  for (auto& Column : TrialCell) Column.fill(TCellPosition{});
+namespace {
 
-  // The cells inside the grid, in scan order.
-  TTrialCellList Trials;
+// Step 2's cells: those of party p's neighbourhood inside the grid, in the table (the others stay
+// (0, 0)) and, in scan order, in Trials. Returns the own cell's entry in Trials, or -1 for a party
+// standing outside the grid.
+int ListTrialCells(const TModelState& State, int p, TTrialCellTable& TrialCell, TTrialCellList& Trials) {
+  const TParty& Party = State.Parties[p];
+  for (auto& Column : TrialCell) Column.fill(TCellPosition{});
+  int Own = -1;
   for (int a = 1; a <= 3; ++a) {
     const int32_t c = Party.X + a - 2;
     if (c < 1 || c > GridSize) continue;
@@ -42,9 +45,19 @@ void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCe
       const int32_t r = Party.Y + b - 2;
       if (r < 1 || r > GridSize) continue;
       TrialCell[a][b] = TCellPosition{static_cast<uint8_t>(c), static_cast<uint8_t>(r)};
+      if (a == 2 && b == 2) Own = Trials.Count;
       Trials.Add(TrialCell[a][b]);
     }
   }
+  return Own;
+}
+
+}  // namespace
+
+void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCellTable& TrialCell) {
+  for (auto& Column : TrialVotes) Column.fill(0.0);
+  TTrialCellList Trials;
+  ListTrialCells(Model.State, p, TrialCell, Trials);
 
   const TTrialTotals Votes = Model.Engine.TrialTotals(Model.State, p, Trials);
   int k = 0;
@@ -54,18 +67,13 @@ void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCe
 }
 
 TCellPosition BestMove(TModel& Model, int32_t p) {
-  TTrialVoteTable TrialVotes;
+  // The engine makes the choice among the cells (ChooseTrial): with pruning it needs the exact
+  // totals of the cells that can still win only.
   TTrialCellTable TrialCell;
-  FillTrialTables(Model, p, TrialVotes, TrialCell);
-  double Best = TrialVotes[2][2];
-  TCellPosition Result = TrialCell[2][2];
-  for (int a = 1; a <= 3; ++a)
-    for (int b = 1; b <= 3; ++b)
-      if (TrialVotes[a][b] > Best) {
-        Best = TrialVotes[a][b];
-        Result = TrialCell[a][b];
-      }
-  return Result;
+  TTrialCellList Trials;
+  const int Own = ListTrialCells(Model.State, p, TrialCell, Trials);
+  const int Chosen = Model.Engine.BestTrial(Model.State, p, Trials, Own);
+  return Chosen < 0 ? TrialCell[2][2] : Trials.Cells[Chosen];
 }
 
 void MoveParty(TModelState& State, TRunDisplay& Display, int32_t p, TCellPosition Cell) {

@@ -1,6 +1,7 @@
 // The parties' moves: a shuffled order each round, then each party in turn steps to the best cell
-// of its 3 x 3 neighbourhood by the trial count. The trial counts themselves come from the model's
-// engine; what is here is the order, the choice among the trial cells and the move.
+// of its 3 x 3 neighbourhood by the trial count. The trial counts, and the choice among the trial
+// cells (the rule's scan, ChooseTrial), come from the model's engine; what is here is the order, the
+// trial cells and the move.
 #pragma once
 
 #include <array>

@@ -13,10 +13,7 @@
 
 #include <cstring>
 
-// The helpers below pass vectors by value. They are always inlined into the kernel that uses them,
-// which is compiled for the vector's instruction set, so no call ever crosses the ABI that the
-// warning is about.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "VectorLanes.h"
 
 namespace quorvane {
 
@@ -25,28 +22,10 @@ namespace {
 typedef double TVec4 __attribute__((vector_size(32)));
 typedef double TVec8 __attribute__((vector_size(64)));
 
-template <class V>
-constexpr int Lanes = sizeof(V) / sizeof(double);
-
-template <class V>
-[[gnu::always_inline]] inline V Load(const double* From) {
-  V Value;
-  std::memcpy(&Value, From, sizeof Value);
-  return Value;
-}
-
-template <class V>
-[[gnu::always_inline]] inline void Store(double* To, const V& Value) {
-  std::memcpy(To, &Value, sizeof Value);
-}
-
-template <class V>
-[[gnu::always_inline]] inline V Splat(double Value) {
-  if constexpr (Lanes<V> == 1)
-    return Value;
-  else
-    return V{} + Value;
-}
+using lanes::Lanes;
+using lanes::Load;
+using lanes::Splat;
+using lanes::Store;
 
 // Turnout = Sum + 0.5, and 1.0 where that is greater than 1.0.
 template <class V>
@@ -233,36 +212,17 @@ template <class V, int N>
 // The kernels of one lane type, with the trial cell and party counts turned into template arguments.
 template <class V>
 [[gnu::always_inline]] inline void Trial(const TTrialColumns& C, int Count, double* Totals) {
-  switch (C.OwnCount) {
-    case 1: TrialBody<V, 1>(C, Count, Totals); break;
-    case 2: TrialBody<V, 2>(C, Count, Totals); break;
-    case 3: TrialBody<V, 3>(C, Count, Totals); break;
-    case 4: TrialBody<V, 4>(C, Count, Totals); break;
-    case 5: TrialBody<V, 5>(C, Count, Totals); break;
-    case 6: TrialBody<V, 6>(C, Count, Totals); break;
-    case 7: TrialBody<V, 7>(C, Count, Totals); break;
-    case 8: TrialBody<V, 8>(C, Count, Totals); break;
-    case 9: TrialBody<V, 9>(C, Count, Totals); break;
-    default: break;
-  }
+  lanes::WithCount<1, MaxTrials>(C.OwnCount, [&](auto K) __attribute__((always_inline)) {
+    TrialBody<V, decltype(K)::value>(C, Count, Totals);
+  });
 }
 
 template <class V>
 [[gnu::always_inline]] inline void CountShares(const double* const* Columns, const double* Popularity, int N,
                                                int Count, double* Totals) {
-  switch (N) {
-    case 1: CountBody<V, 1>(Columns, Popularity, Count, Totals); break;
-    case 2: CountBody<V, 2>(Columns, Popularity, Count, Totals); break;
-    case 3: CountBody<V, 3>(Columns, Popularity, Count, Totals); break;
-    case 4: CountBody<V, 4>(Columns, Popularity, Count, Totals); break;
-    case 5: CountBody<V, 5>(Columns, Popularity, Count, Totals); break;
-    case 6: CountBody<V, 6>(Columns, Popularity, Count, Totals); break;
-    case 7: CountBody<V, 7>(Columns, Popularity, Count, Totals); break;
-    case 8: CountBody<V, 8>(Columns, Popularity, Count, Totals); break;
-    case 9: CountBody<V, 9>(Columns, Popularity, Count, Totals); break;
-    case 10: CountBody<V, 10>(Columns, Popularity, Count, Totals); break;
-    default: break;
-  }
+  lanes::WithCount<1, MaxParties>(N, [&](auto P) __attribute__((always_inline)) {
+    CountBody<V, decltype(P)::value>(Columns, Popularity, Count, Totals);
+  });
 }
 
 // One set of entry points per instruction set.

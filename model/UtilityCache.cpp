@@ -17,43 +17,49 @@
 #include <sys/mman.h>
 #endif
 
+#include "ApproxKernels.h"
 #include "ShareKernels.h"
+#include "VoterColumns.h"
 
 namespace quorvane {
 
 namespace {
 
 static_assert(KernelLanes * sizeof(double) == 64, "a column of whole vectors is a run of whole cache lines");
+static_assert(TUtilityCache::Lanes == KernelLanes && TApproxUtilityCache::Lanes == ApproxLanes);
 static_assert(TUtilityCache::LeastSlots <= TUtilityCache::Slots);
 
 constexpr std::size_t HugePage = std::size_t{2} << 20;
 
 std::size_t RoundUp(std::size_t Bytes, std::size_t Unit) { return (Bytes + Unit - 1) / Unit * Unit; }
 
-template <class TDoubles>
-TDoubles Allocate(std::size_t Bytes, std::size_t Alignment) {
-  auto* Memory = static_cast<double*>(std::aligned_alloc(Alignment, RoundUp(std::max<std::size_t>(Bytes, 1), Alignment)));
+template <class TPointer>
+TPointer Allocate(std::size_t Bytes, std::size_t Alignment) {
+  auto* Memory = static_cast<typename TPointer::element_type*>(
+      std::aligned_alloc(Alignment, RoundUp(std::max<std::size_t>(Bytes, 1), Alignment)));
   if (Memory == nullptr) throw std::bad_alloc();
-  return TDoubles(Memory);
+  return TPointer(Memory);
 }
 
 }  // namespace
 
-void TUtilityCache::Drop() {
+template <class T>
+void TUtilityColumns<T>::Drop() {
   SlotOfCell.fill(-1);
   CellOfSlot.fill(-1);
   LastUse.fill(0);
   Clock = 0;
 }
 
-bool TUtilityCache::Adopt(const TModelState& State, std::size_t BudgetBytes) {
+template <class T>
+bool TUtilityColumns<T>::Adopt(const TModelState& State, std::size_t BudgetBytes) {
   const int32_t Count = State.VoterCount;
   bool Same = Count == AdoptedCount && BudgetBytes == AdoptedBudget;
   for (int32_t j = 0; Same && j < Count; ++j)
     Same = VoterX[j] == State.Voters[j + 1].X && VoterY[j] == State.Voters[j + 1].Y;
   if (Same) return false;
 
-  const std::size_t Length = static_cast<std::size_t>(RoundUpToLanes(Count));
+  const std::size_t Length = static_cast<std::size_t>((Count + Lanes - 1) / Lanes * Lanes);
   if (Length != ColumnLength || !VoterX) {
     VoterX = Allocate<TDoubles>(Length * sizeof(double), 64);
     VoterY = Allocate<TDoubles>(Length * sizeof(double), 64);
@@ -67,14 +73,14 @@ bool TUtilityCache::Adopt(const TModelState& State, std::size_t BudgetBytes) {
     VoterY[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].Y : 0;
   }
 
-  const std::size_t ColumnBytes = std::max<std::size_t>(Length * sizeof(double), 1);
+  const std::size_t ColumnBytes = std::max<std::size_t>(Length * sizeof(T), 1);
   SlotsInUse = static_cast<int>(std::min<std::size_t>(Slots, BudgetBytes / ColumnBytes));
   if (!Usable()) SlotsInUse = 0;
-  const std::size_t Needed = Length * SlotsInUse * sizeof(double);
+  const std::size_t Needed = Length * SlotsInUse * sizeof(T);
   if (Needed > PoolBytes) {
     Pool.reset();
     PoolBytes = RoundUp(Needed, HugePage);
-    Pool = Allocate<TDoubles>(PoolBytes, HugePage);
+    Pool = Allocate<decltype(Pool)>(PoolBytes, HugePage);
 #ifdef MADV_HUGEPAGE
     madvise(Pool.get(), PoolBytes, MADV_HUGEPAGE);
 #endif
@@ -83,7 +89,8 @@ bool TUtilityCache::Adopt(const TModelState& State, std::size_t BudgetBytes) {
   return true;
 }
 
-const double* TUtilityCache::Column(TSimdPath Path, int32_t Column, int32_t Row) {
+template <class T>
+const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row) {
   const int Cell = Column * CellRange + Row;
   int Slot = SlotOfCell[Cell];
   if (Slot < 0) {
@@ -91,11 +98,14 @@ const double* TUtilityCache::Column(TSimdPath Path, int32_t Column, int32_t Row)
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);
     SlotOfCell[Cell] = static_cast<int16_t>(Slot);
-    FillSquaredUtilities(Path, VoterX.get(), VoterY.get(), AdoptedCount, Column, Row, Pool.get() + Slot * ColumnLength);
+    FillColumn(Path, VoterX.get(), VoterY.get(), AdoptedCount, Column, Row, Pool.get() + Slot * ColumnLength);
     ++FillCount;
   }
   LastUse[Slot] = ++Clock;
   return Pool.get() + Slot * ColumnLength;
 }
+
+template class TUtilityColumns<double>;
+template class TUtilityColumns<float>;
 
 }  // namespace quorvane

@@ -12,6 +12,11 @@
 // and drops every column on any difference, so a reset, or voters changed by hand, can never meet a
 // stale column. The copy is kept as Doubles, one array per coordinate, which is the layout the
 // kernels read, as long as the voters in play and no longer.
+//
+// The same pool serves two kinds of column: the exact squared utilities as Doubles, which every
+// result is made from, and the same values rounded to single precision (half the memory), which only
+// the approximate trial totals of the pruning step read (ApproxKernels.h). A single-precision column
+// is worked out from the exact values, so each entry is the exact column's entry correctly rounded.
 #pragma once
 
 #include <array>
@@ -30,8 +35,12 @@ namespace quorvane {
 // 1.5 GB and holds all Slots columns for up to about 400,000 voters.
 inline constexpr std::size_t DefaultCacheBytes = std::size_t{1024} << 20;
 
-class TUtilityCache {
+template <class T>
+class TUtilityColumns {
  public:
+  // Entries per vector of the widest kernel that reads the columns: a column's length is a multiple.
+  static constexpr int Lanes = 64 / static_cast<int>(sizeof(T));
+
   // Columns kept at once at most: 25.6 MB with the window's 10,000 voters.
   static constexpr int Slots = 320;
   // The fewest columns the cache works with: those of one count, and one to spare.
@@ -39,7 +48,7 @@ class TUtilityCache {
   // Cells whose column and row both lie in 0 .. CellRange - 1 can be kept; every cell of the grid can.
   static constexpr int CellRange = 64;
 
-  TUtilityCache() { Drop(); }
+  TUtilityColumns() { Drop(); }
 
   // Binds the cache to the voters of State, whose numbers in play must hold (CheckNumbersInPlay),
   // with a pool of at most BudgetBytes. Returns true when they are not the voters it was bound to
@@ -57,7 +66,7 @@ class TUtilityCache {
   // The column of cell (Column, Row) for the adopted voters, worked out on first use. The cache must
   // be Usable and the cell Keepable. A column stays valid until SlotsInUse other cells have been asked
   // for, or the next Adopt.
-  const double* Column(TSimdPath Path, int32_t Column, int32_t Row);
+  const T* Column(TSimdPath Path, int32_t Column, int32_t Row);
 
   // Columns worked out since construction.
   uint64_t Fills() const { return FillCount; }
@@ -68,12 +77,13 @@ class TUtilityCache {
   void Drop();
 
   // Memory from aligned_alloc goes back through free.
+  template <class E>
   struct TFree {
-    void operator()(double* Memory) const { std::free(Memory); }
+    void operator()(E* Memory) const { std::free(Memory); }
   };
-  using TDoubles = std::unique_ptr<double[], TFree>;
+  using TDoubles = std::unique_ptr<double[], TFree<double>>;
 
-  TDoubles Pool;  // SlotsInUse columns, left untouched until used
+  std::unique_ptr<T[], TFree<T>> Pool;  // SlotsInUse columns, left untouched until used
   std::size_t PoolBytes = 0;
   std::size_t ColumnLength = 0;  // the adopted voters, rounded up to whole vectors
   int SlotsInUse = 0;
@@ -89,5 +99,12 @@ class TUtilityCache {
   TDoubles VoterX;
   TDoubles VoterY;
 };
+
+extern template class TUtilityColumns<double>;
+extern template class TUtilityColumns<float>;
+
+// The exact columns, and the single-precision ones of the approximate trial totals.
+using TUtilityCache = TUtilityColumns<double>;
+using TApproxUtilityCache = TUtilityColumns<float>;
 
 }  // namespace quorvane

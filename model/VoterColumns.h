@@ -2,11 +2,13 @@
 // stretch by stretch in voter order. With the utility cache the columns come straight from it, all
 // voters in one stretch; without it they are worked out into a small scratch table, 256 voters at a
 // time, so that an engine with its cache switched off needs no memory beyond its own stack frame.
+// The same serves the exact columns (Doubles) and the approximate ones (single precision).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
+#include "ApproxKernels.h"
 #include "ModelState.h"
 #include "ShareKernels.h"
 #include "SimdPath.h"
@@ -24,25 +26,36 @@ struct TUtilityCell {
 // The most columns one count asks for: the parties other than the mover and the mover's trial cells.
 inline constexpr int MaxColumns = MaxParties + MaxTrials;
 
+// The column of a cell as each kind of column holds it, Count voters, padded to the kind's vectors.
+inline void FillColumn(TSimdPath Path, const double* X, const double* Y, int Count, int32_t Column, int32_t Row,
+                       double* Out) {
+  FillSquaredUtilities(Path, X, Y, Count, Column, Row, Out);
+}
+
+inline void FillColumn(TSimdPath Path, const double* X, const double* Y, int Count, int32_t Column, int32_t Row,
+                       float* Out) {
+  FillApproxSquaredUtilities(Path, X, Y, Count, Column, Row, Out);
+}
+
 // Calls Use(Columns, Length) for consecutive stretches of the State.VoterCount voters in play,
 // Columns[c] holding the squared utilities of that stretch's voters for Cells[c]. Cache, if given,
 // must have adopted State's voters.
-template <class TUse>
-void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, const TUtilityCell* Cells,
-                         int CellCount, TUse&& Use) {
+template <class T, class TUse>
+void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColumns<T>* Cache,
+                         const TUtilityCell* Cells, int CellCount, TUse&& Use) {
   const int32_t Count = State.VoterCount;
   if (Count == 0) return;
-  const double* Columns[MaxColumns] = {};
+  const T* Columns[MaxColumns] = {};
   bool Keep = Cache != nullptr && Cache->Usable();
-  for (int c = 0; c < CellCount; ++c) Keep = Keep && TUtilityCache::Keepable(Cells[c].Column, Cells[c].Row);
+  for (int c = 0; c < CellCount; ++c) Keep = Keep && TUtilityColumns<T>::Keepable(Cells[c].Column, Cells[c].Row);
   if (Keep) {
     for (int c = 0; c < CellCount; ++c) Columns[c] = Cache->Column(Path, Cells[c].Column, Cells[c].Row);
     Use(Columns, Count);
     return;
   }
   constexpr int Stretch = 256;
-  static_assert(Stretch % KernelLanes == 0);
-  alignas(64) double Scratch[MaxColumns][Stretch];
+  static_assert(Stretch % KernelLanes == 0 && Stretch % ApproxLanes == 0);
+  alignas(64) T Scratch[MaxColumns][Stretch];
   alignas(64) double X[Stretch];
   alignas(64) double Y[Stretch];
   for (int32_t First = 0; First < Count; First += Stretch) {
@@ -52,7 +65,7 @@ void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityCache
       Y[j] = j < Length ? State.Voters[First + j + 1].Y : 0;
     }
     for (int c = 0; c < CellCount; ++c) {
-      FillSquaredUtilities(Path, X, Y, Length, Cells[c].Column, Cells[c].Row, Scratch[c]);
+      FillColumn(Path, X, Y, Length, Cells[c].Column, Cells[c].Row, Scratch[c]);
       Columns[c] = Scratch[c];
     }
     Use(Columns, Length);

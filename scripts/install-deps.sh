@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev libcli11-dev
   fonts-liberation fonts-ipafont-gothic fonts-dejavu-core
   parallel
+  munge slurmctld slurmd slurm-client iproute2 procps
   libssl-dev nlohmann-json3-dev
   file dpkg-dev help2man lintian desktop-file-utils appstream mmdebstrap
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-pil

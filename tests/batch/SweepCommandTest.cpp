@@ -295,6 +295,12 @@ TEST(SweepCommand, ShardsJoinedGiveTheSingleProcessFilesByteForByte) {
   EXPECT_EQ(testing::ReadAll(Folder / "joined.csv"), testing::ReadAll(Folder / "whole.csv"));
   EXPECT_EQ(testing::ReadAll(Folder / "joined-summary.csv"), testing::ReadAll(Folder / "whole-summary.csv"));
   EXPECT_NE(testing::ReadAll(Folder / "part-2.csv"), testing::ReadAll(Folder / "part-3.csv"));
+  // The runner's own join gives the same files.
+  const TOutcome Join = RunInFolder(Folder.Path, "\"$BATCH\" join sweep.csv part-*.csv && "
+                                                 "\"$BATCH\" join summary.csv summary-3.csv summary-1.csv summary-2.csv");
+  ASSERT_EQ(Join.Status, 0) << Join.Err;
+  EXPECT_EQ(testing::ReadAll(Folder / "sweep.csv"), testing::ReadAll(Folder / "whole.csv"));
+  EXPECT_EQ(testing::ReadAll(Folder / "summary.csv"), testing::ReadAll(Folder / "whole-summary.csv"));
 }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& Text) {

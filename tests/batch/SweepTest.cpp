@@ -1,5 +1,6 @@
 // The pieces of a sweep that can be checked without running it: the seed lists, the order of the
-// cross product, the shards' slices, and the summary's numbers on a hand-made case.
+// cross product, the shards' slices (contiguous, of equal work), and the summary's numbers on a
+// hand-made case.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +9,7 @@
 #include "batch/RunSummary.h"
 #include "batch/SeedList.h"
 #include "batch/Sweep.h"
+#include "model/ModelState.h"
 
 namespace quorvane {
 namespace {
@@ -82,11 +84,37 @@ TEST(Sweep, ShardsAreContiguousSlicesThatCoverTheSweepOnce) {
       const TSweep::TRange Range = Sweep.Shard(K, N);
       EXPECT_EQ(Range.First, Next) << K << "/" << N;
       EXPECT_LE(Range.First, Range.Last);
-      EXPECT_LE(Range.Last - Range.First, (Sweep.Size() + N - 1) / N);
       Next = Range.Last;
     }
     EXPECT_EQ(Next, Sweep.Size()) << "N = " << N;
   }
+}
+
+// Items of one cost are cut into slices of equal counts; items of different costs into slices of
+// about equal work, computed from the axes: more items of 2 parties in a shard than of 10.
+TEST(Sweep, ShardsAreSlicesOfEqualCountsWhenItemsCostTheSameAndOfEqualWorkOtherwise) {
+  const TSweep Alike(TSweepAxes{TSeedList{1, 2, 3, 4, 5, 6, 7}, {2}, {WindowVoters}, {5}, {200}, {0, 1}});
+  for (const uint64_t N : {1u, 2u, 5u, 14u, 30u})
+    for (uint64_t K = 1; K <= N; ++K) {
+      const TSweep::TRange Range = Alike.Shard(K, N);
+      EXPECT_EQ(Range.First, Alike.Size() * (K - 1) / N) << K << "/" << N;
+      EXPECT_EQ(Range.Last, Alike.Size() * K / N) << K << "/" << N;
+    }
+
+  TSeedList Seeds;
+  Seeds.Add(1, 100);
+  const TSweep Mixed(TSweepAxes{Seeds, {0}, {WindowVoters}, {2, 5, 10}, {200}, {0}});
+  const TSweep::TRange First = Mixed.Shard(1, 4), Last = Mixed.Shard(4, 4);
+  EXPECT_EQ(First.First, 0u);
+  EXPECT_GT(First.Last - First.First, 100u) << "the first shard takes every 2-party item and more";
+  EXPECT_LT(Last.Last - Last.First, 75u) << "the last shard, of 10 parties only, takes fewer items";
+  EXPECT_EQ(Last.Last, 300u);
+
+  // Ten times the voters, about ten times the work: the second half of the items (100,000 voters)
+  // is cut into most of the shards.
+  const TSweep Voters(TSweepAxes{Seeds, {0}, {10000, 100000}, {5}, {200}, {0}});
+  EXPECT_GE(Voters.Shard(1, 10).Last, 100u) << "the first shard takes every 10,000-voter item";
+  for (uint64_t K = 2; K <= 10; ++K) EXPECT_LE(Voters.Shard(K, 10).Last - Voters.Shard(K, 10).First, 12u) << K;
 }
 
 TEST(RunSummary, SharesEffectivePartiesAndEccentricityByHand) {

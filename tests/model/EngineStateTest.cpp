@@ -46,6 +46,15 @@ void ExpectNeighbourhoodAsPlain(TModel& Model, int p) {
     }
 }
 
+// Party p's move through the model's engine against the plain transcription's BestMove.
+void ExpectBestMoveAsPlain(TModel& Model, int p) {
+  const auto Reference = ReferenceStateOf(Model.State);
+  const auto Plain = reference::BestMove(*Reference, p);
+  const TCellPosition Cell = BestMove(Model, p);
+  EXPECT_EQ(Cell.Column, Plain.Column) << "party " << p;
+  EXPECT_EQ(Cell.Row, Plain.Row) << "party " << p;
+}
+
 // A count through the model's engine against the plain count of a copy of the same state.
 void ExpectCountAsPlain(TModel& Model, int Rule) {
   auto Plain = ReferenceStateOf(Model.State);
@@ -172,16 +181,23 @@ TEST(EngineState, ColumnsGivenUpForNewCellsAreWorkedOutAgainExactly) {
       Model->State.Parties[1].Y = Tour[t].second;
       ExpectNeighbourhoodAsPlain(*Model, 1);
     }
-    for (const auto& [c, r] : Tour) {  // all of them, to fill the cache many times over
+    for (const auto& [c, r] : Tour) {  // all of them, to fill the caches many times over
       Model->State.Parties[1].X = c;
       Model->State.Parties[1].Y = r;
-      BestMove(*Model, 1);
+      TTrialVoteTable Votes;
+      TTrialCellTable Cells;
+      FillTrialTables(*Model, 1, Votes, Cells);  // every trial cell's exact column
+      BestMove(*Model, 1);                       // with pruning, every trial cell's approximate column
     }
     EXPECT_GT(Model->Engine.Utilities().Fills(), static_cast<uint64_t>(2 * TUtilityCache::Slots));
+    if (Named.Settings.PruneTurns) {
+      EXPECT_GT(Model->Engine.ApproxUtilities().Fills(), static_cast<uint64_t>(2 * TApproxUtilityCache::Slots));
+    }
     for (std::size_t t = 0; t < Tour.size(); t += 17) {  // long given up, now worked out again
       Model->State.Parties[1].X = Tour[t].first;
       Model->State.Parties[1].Y = Tour[t].second;
       ExpectNeighbourhoodAsPlain(*Model, 1);
+      ExpectBestMoveAsPlain(*Model, 1);
     }
   }
 }

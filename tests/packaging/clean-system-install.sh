@@ -46,6 +46,9 @@ inside() {
               /usr/share/doc/quorvane/copyright /usr/share/doc/quorvane/changelog.gz; do
     [ -f "$root$file" ] || fail "$file is not installed"
   done
+  for file in /usr/share/doc/quorvane/examples/slurm/{sweep,join}.sh; do
+    [ -f "$root$file" ] && [ -x "$root$file" ] || fail "$file is not installed as a program"
+  done
   exec_line=$(grep '^Exec=' "$root/usr/share/applications/io.github.quorvane.Quorvane.desktop")
   [ "$("${in_root[@]}" sh -c "command -v ${exec_line#Exec=}")" = /usr/bin/quorvane ] \
     || fail "the menu entry's $exec_line does not start /usr/bin/quorvane"

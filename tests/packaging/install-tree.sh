@@ -21,6 +21,8 @@ share/doc/python3-quorvane/changelog.gz
 share/doc/python3-quorvane/copyright
 share/doc/quorvane/changelog.gz
 share/doc/quorvane/copyright
+share/doc/quorvane/examples/slurm/join.sh
+share/doc/quorvane/examples/slurm/sweep.sh
 share/icons/hicolor/128x128/apps/io.github.quorvane.Quorvane.png
 share/icons/hicolor/256x256/apps/io.github.quorvane.Quorvane.png
 share/icons/hicolor/48x48/apps/io.github.quorvane.Quorvane.png

@@ -1,0 +1,122 @@
+// The weights come from a table rather than a formula because the cost is far from linear: a run
+// keeps returning to positions it has held before, and the engine's memory of results then makes
+// later rounds cheap, more so with few parties. Between the table's rounds the weight is
+// interpolated, beyond its last it grows with the last step's slope; all in integers, so the cuts
+// are the same on every machine. Sums are taken in 128 bits: an item weighs at most 2^30 and a
+// sweep has at most 10^9 < 2^30 items, so a total times any K or N below 2^64 stays below 2^124.
+#include "ShardCuts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorvane {
+
+namespace {
+
+__extension__ using TWide = unsigned __int128;
+
+constexpr std::array<int64_t, 8> TableRounds{1, 20, 50, 100, 200, 500, 1000, 2000};
+// Mean CPU per item in 0.1 ms at 10,000 voters, by distribution, parties (rows, 1 to 10) and
+// TableRounds (columns), made non-decreasing along the rounds: the mean of two runs of
+// `quorvane_bench --benchmark_filter=ShardCost` (8 and 16 seeds a case; see README.md, "Spreading
+// a sweep over machines").
+constexpr std::array<std::array<std::array<int64_t, 8>, 10>, 3> TableWeights{{
+    {{  // unimodal
+        {10, 10, 10, 10, 11, 12, 14, 20},
+        {10, 27, 27, 27, 27, 27, 29, 38},
+        {10, 31, 31, 33, 36, 38, 45, 58},
+        {10, 32, 34, 36, 36, 40, 49, 63},
+        {10, 43, 56, 69, 84, 123, 187, 302},
+        {11, 48, 56, 65, 71, 77, 87, 110},
+        {12, 64, 86, 97, 103, 110, 127, 158},
+        {13, 65, 74, 82, 89, 101, 117, 149},
+        {14, 91, 101, 110, 112, 123, 140, 184},
+        {17, 98, 116, 122, 125, 138, 152, 202},
+    }},
+    {{  // bimodal
+        {9, 11, 11, 11, 11, 13, 16, 21},
+        {10, 20, 20, 21, 22, 25, 28, 36},
+        {10, 28, 28, 30, 30, 34, 40, 58},
+        {10, 37, 37, 38, 39, 44, 52, 70},
+        {12, 43, 48, 51, 57, 66, 83, 105},
+        {13, 60, 84, 111, 149, 207, 310, 468},
+        {14, 79, 96, 123, 170, 285, 421, 651},
+        {14, 99, 122, 159, 225, 376, 580, 930},
+        {13, 85, 124, 137, 184, 223, 238, 302},
+        {16, 106, 170, 260, 374, 517, 683, 983},
+    }},
+    {{  // flat
+        {7, 12, 12, 12, 12, 14, 16, 21},
+        {8, 18, 18, 18, 19, 22, 26, 33},
+        {9, 28, 43, 65, 80, 122, 164, 218},
+        {9, 34, 34, 34, 36, 42, 50, 67},
+        {11, 43, 66, 86, 121, 184, 244, 330},
+        {11, 54, 60, 68, 79, 103, 130, 192},
+        {11, 62, 75, 96, 124, 150, 192, 268},
+        {12, 70, 92, 120, 152, 257, 467, 790},
+        {14, 86, 149, 236, 387, 858, 1671, 3110},
+        {18, 105, 156, 185, 252, 401, 585, 817},
+    }},
+}};
+
+constexpr uint64_t MostItemWeight = uint64_t{1} << 30;
+constexpr int64_t MostWeightedRounds = 1000000;
+
+// The table's weight for a distribution (0 to 2), Parties (1 to 10) and Rounds >= 1: interpolated
+// between the table's rounds, and beyond the last with the slope of its last step.
+int64_t TableWeight(int Distribution, int Parties, int64_t Rounds) {
+  const auto& Row = TableWeights[static_cast<std::size_t>(Distribution)][static_cast<std::size_t>(std::clamp(Parties, 1, 10) - 1)];
+  Rounds = std::clamp<int64_t>(Rounds, 1, MostWeightedRounds);
+  std::size_t Upper = 1;
+  while (Upper + 1 < TableRounds.size() && TableRounds[Upper] < Rounds) ++Upper;
+  const int64_t R0 = TableRounds[Upper - 1], R1 = TableRounds[Upper];
+  const int64_t W0 = Row[Upper - 1], W1 = Row[Upper];
+  return W0 + (W1 - W0) * (Rounds - R0) / (R1 - R0);
+}
+
+}  // namespace
+
+uint64_t ItemWeight(int Distribution, int Parties, int64_t Rounds, int64_t Voters) {
+  // Voters of one's own: the mean of the three distributions.
+  const int64_t Table = Distribution >= 0 && Distribution < 3
+                            ? TableWeight(Distribution, Parties, Rounds)
+                            : (TableWeight(0, Parties, Rounds) + TableWeight(1, Parties, Rounds) +
+                               TableWeight(2, Parties, Rounds)) / 3;
+  const uint64_t Base = static_cast<uint64_t>(std::max<int64_t>(1, Table));
+  const uint64_t VoterFactor = 1 + static_cast<uint64_t>(std::clamp<int64_t>(Voters, 0, 1000000)) / 1000;
+  // At 10,000 voters the factor is 11: the table's figures are for that many voters.
+  return std::clamp<uint64_t>(Base * VoterFactor / 11, 1, MostItemWeight);
+}
+
+TShardCuts::TShardCuts(std::vector<TCostBlock> Blocks, uint64_t Repeats) : Period(std::move(Blocks)), Repeats(Repeats) {
+  for (TCostBlock& Block : Period) {
+    Block.Weight = std::clamp<uint64_t>(Block.Weight, 1, MostItemWeight);
+    PeriodItems += Block.Items;
+    PeriodWeight += static_cast<TWide>(Block.Items) * Block.Weight;
+  }
+}
+
+// The largest boundary b with Work(b) * N <= Total * K, found without listing the items: whole
+// periods first, then block by block within the period.
+uint64_t TShardCuts::Cut(uint64_t K, uint64_t N) const {
+  if (K >= N || PeriodItems == 0 || Repeats == 0) return K >= N ? Items() : 0;
+  const TWide Target = PeriodWeight * Repeats * K;  // Total * K
+  const TWide PeriodShare = PeriodWeight * N;
+  const TWide Whole = Target / PeriodShare;  // < Repeats, since K < N
+  uint64_t Boundary = static_cast<uint64_t>(Whole) * PeriodItems;
+  TWide Rest = Target - Whole * PeriodShare;  // < PeriodWeight * N
+  for (const TCostBlock& Block : Period) {
+    const TWide BlockShare = static_cast<TWide>(Block.Items) * Block.Weight * N;
+    if (BlockShare <= Rest) {
+      Rest -= BlockShare;
+      Boundary += Block.Items;
+      continue;
+    }
+    return Boundary + static_cast<uint64_t>(Rest / (static_cast<TWide>(Block.Weight) * N));
+  }
+  return Boundary;
+}
+
+TShardCuts::TRange TShardCuts::Shard(uint64_t K, uint64_t N) const { return {Cut(K - 1, N), Cut(K, N)}; }
+
+}  // namespace quorvane

@@ -1,0 +1,55 @@
+// Where a sweep is cut into shards. Shards stay contiguous slices in sweep order, so that the
+// shards' files joined in shard order are the single process's files, but the cut points are
+// placed so that every shard gets about the same estimated work rather than the same number of
+// items: runs differ in cost by a factor of ten and more with parties and rounds. The estimate is
+// integer arithmetic over the sweep's axes only, never a timing and never a list of the items, so
+// every node of a cluster computes the same cuts in time that does not grow with the seeds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvane {
+
+// The estimated cost of one item (a population and one run on it) in units of about 0.1 ms of
+// CPU: a fixed table by distribution (0 unimodal, 1 bimodal, 2 flat; any other value, such as a
+// voter file of one's own, takes their mean), parties (1 to 10) and rounds, calibrated with
+// quorvane_bench's ShardCost benchmark, times a factor for the voters, (1 + voters / 1000) / 11
+// (the table is for 10,000). At least 1 and at most 2^30, so that the sums below fit in 128 bits
+// for any number of shards.
+uint64_t ItemWeight(int Distribution, int Parties, int64_t Rounds, int64_t Voters);
+
+// A run of Items consecutive items of equal Weight each.
+struct TCostBlock {
+  uint64_t Items = 0;
+  uint64_t Weight = 1;
+};
+
+// A sweep's estimated costs, item after item, as blocks: the blocks of one period (Period), that
+// period repeated Repeats times. (Axes outside every axis that changes an item's cost make a
+// sweep a short period repeated; the seeds, innermost, make long blocks.)
+class TShardCuts {
+ public:
+  TShardCuts(std::vector<TCostBlock> Period, uint64_t Repeats);
+
+  uint64_t Items() const { return PeriodItems * Repeats; }
+
+  // The items [First, Last) of shard K of N (K from 1). Cut K is the largest item boundary whose
+  // estimated work before it is at most K/N of the whole, so the shards cover the sweep once,
+  // each within one item's weight of an equal share; with equal weights these are the slices of
+  // equal counts, floor(Items * K / N).
+  struct TRange {
+    uint64_t First = 0, Last = 0;
+  };
+  TRange Shard(uint64_t K, uint64_t N) const;
+
+ private:
+  uint64_t Cut(uint64_t K, uint64_t N) const;
+
+  std::vector<TCostBlock> Period;
+  uint64_t Repeats;
+  uint64_t PeriodItems = 0;
+  __extension__ unsigned __int128 PeriodWeight = 0;
+};
+
+}  // namespace quorvane
