@@ -11,7 +11,7 @@ import pytest
 
 import quorvane as qv
 
-LONG_SWEEP = dict(seeds=range(1, 100001), parties=10, rounds=200, threads=2)
+LONG_SWEEP = dict(seeds=range(1, 100001), parties=10, rounds=1000, threads=2)
 
 
 def interrupt_after(seconds):
@@ -39,12 +39,12 @@ def test_a_python_thread_runs_while_a_sweep_runs():
     thread = threading.Thread(target=count)
     started = time.monotonic()
     thread.start()
-    qv.sweep(seeds=range(1, 61), parties=10, rounds=100, threads=1)
+    qv.sweep(seeds=range(1, 31), voters=100000, parties=10, rounds=200, threads=1)
     ended = time.monotonic()
     done.set()
     thread.join()
     during = [t for t in ticks if started + 0.2 < t < ended - 0.1]
-    assert ended - started > 1.0
+    assert ended - started > 1.0, "the sweep is too short to tell"
     # A tick every 10 ms while the engine works, not one at the end.
     assert len(during) > 0.3 * (ended - started - 0.3) / 0.01
 
@@ -63,7 +63,7 @@ def test_ctrl_c_stops_a_run_and_leaves_the_population_as_it_was():
     cells, voters = pop.cells.copy(), pop.voters
     thread, sent = interrupt_after(0.3)
     with pytest.raises(KeyboardInterrupt):
-        pop.run(rounds=200)
+        pop.run(rounds=1000000)
     stopped = time.monotonic()
     thread.join()
     assert stopped - sent["at"] < 1.0
