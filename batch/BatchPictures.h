@@ -25,6 +25,10 @@ class TBatchPictures : public TRunPictures {
   TRunPainter& Painter() override { return RunPainter; }
   std::vector<std::string> Save(const std::string& MapFile, const std::string& ChartFile) override;
 
+  // The map box and the "Change of Votes" box as they stand.
+  const QImage& Map() const { return MapBox; }
+  const QImage& Chart() const { return ProcessBox; }
+
  private:
   const TModelState& State;
   QImage MapBox;

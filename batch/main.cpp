@@ -22,6 +22,7 @@
 #include "OutputSet.h"
 #include "RunPicturesFactory.h"
 #include "SettingWords.h"
+#include "SlicePlan.h"
 #include "SweepRunner.h"
 #include "SweepWriter.h"
 #include "model/Engine.h"
@@ -104,16 +105,8 @@ int main(int argc, char** argv) {
   // The sweep takes the axes over, since a range of seeds can be long; nothing else reads them.
   const TSweep Sweep(std::move(Options.Axes));
 
-  TSweepPlan Plan;
-  Plan.Sweep = &Sweep;
-  Plan.Range = Sweep.Shard(Options.ShardIndex, Options.ShardCount);
-  Plan.Runs = Options.Runs;
-  Plan.Threads = Options.Threads;
-  Plan.Electorate = Options.Electorate;
-  Plan.StartCells = Options.StartCells;
-  Plan.StopWhenStill = Options.StopWhenStill;
-  Plan.CacheBytes = Options.CacheBytes;
-  const uint64_t RunCount = (Plan.Range.Last - Plan.Range.First) * static_cast<uint64_t>(Options.Runs);
+  TSweepPlan Plan = SlicePlan(Sweep, Options);
+  const uint64_t RunCount = SliceRuns(Plan);
   const uint64_t FirstRun = Plan.Range.First * static_cast<uint64_t>(Options.Runs) + 1;
   Run.Runs = Options.Runs;
   Run.ShardIndex = Options.ShardIndex;

@@ -5,16 +5,10 @@
 # them the pictures come out in other fonts), and qt6-qpa-plugins, Qt's further platform plugins,
 # which are loaded at run time (on Debian 12 the X11 and offscreen ones ship in libqt6gui6 itself).
 #
-# The Python module will be a second component, `python`, packaged as python3-quorvane: install
-# it with COMPONENT python into lib/python3/dist-packages (Debian's place for modules of the
-# system's Python, relative to the /usr prefix) and declare it here with
-#   CPACK_COMPONENTS_ALL                 quorvane python
-#   CPACK_DEBIAN_PYTHON_PACKAGE_NAME     python3-quorvane
-#   CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS  "quorvane (= ${PROJECT_VERSION}), python3-numpy, python3-pandas"
-#   CPACK_DEBIAN_PYTHON_PACKAGE_SECTION  python
-#   CPACK_DEBIAN_PYTHON_DESCRIPTION      (a summary line and a paragraph)
-# and a copyright file and changelog in share/doc/python3-quorvane, which Debian wants in every
-# package. Until then there is nothing to put in it, so no such package is made.
+# The Python package is a second component, `python`, packaged as python3-quorvane: the module in
+# lib/python3/dist-packages (Debian's place for modules of the system's Python, under the /usr
+# prefix), and its own copyright file and changelog, which Debian wants in every package. It is
+# built for Debian 12's Python 3.11 only, which its dependencies say.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "The Quorvane developers")
@@ -26,6 +20,9 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL quorvane)
+if(QUORVANE_BUILD_PYTHON)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -35,5 +32,12 @@ set(CPACK_DEBIAN_QUORVANE_PACKAGE_NAME quorvane)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-liberation, fonts-dejavu-core")
 file(READ ${CMAKE_CURRENT_LIST_DIR}/quorvane.description CPACK_DEBIAN_QUORVANE_DESCRIPTION)
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-quorvane)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "quorvane (= ${PROJECT_VERSION}), python3 (>= 3.11), python3 (<< 3.12), python3-numpy, python3-pandas")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-tqdm, python3-distributed")
+file(READ ${CMAKE_CURRENT_LIST_DIR}/python3-quorvane.description CPACK_DEBIAN_PYTHON_DESCRIPTION)
 
 include(CPack)

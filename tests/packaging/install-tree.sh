@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into an empty prefix gives exactly the files the desktop and Debian expect, and
 # the installed programs run from there: the runner prints what the build tree's prints, the
-# window without a display gives its one line and status 1, and man reads both pages without a
-# warning.
+# window without a display gives its one line and status 1, man reads both pages without a
+# warning, and the Python package imports from <prefix>/lib/python3/dist-packages and runs.
 # usage: install-tree.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1 build=$2
@@ -10,9 +10,15 @@ prefix=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
+suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
 expected="bin/quorvane
 bin/quorvane-batch
+lib/python3/dist-packages/quorvane/__init__.py
+lib/python3/dist-packages/quorvane/_core$suffix
+lib/python3/dist-packages/quorvane/cluster.py
 share/applications/io.github.quorvane.Quorvane.desktop
+share/doc/python3-quorvane/changelog.gz
+share/doc/python3-quorvane/copyright
 share/doc/quorvane/changelog.gz
 share/doc/quorvane/copyright
 share/doc/quorvane/examples/slurm/join.sh
@@ -32,6 +38,14 @@ fi
 
 run="--seed 7 --parties 3 --rounds 20"
 cmp <("$build/bin/quorvane-batch" $run) <("$prefix/bin/quorvane-batch" $run)
+# Under the sanitizers the module needs their runtime preloaded into the interpreter.
+python=(env PYTHONPATH="$prefix/lib/python3/dist-packages")
+if [ -n "${QUORVANE_PYTHON_PRELOAD:-}" ]; then python+=(LD_PRELOAD="$QUORVANE_PYTHON_PRELOAD" ASAN_OPTIONS=detect_leaks=0); fi
+cmp <("$build/bin/quorvane-batch" $run) <(cd "$prefix" && "${python[@]}" /usr/bin/python3 -c '
+import quorvane as qv
+population = qv.Population(seed=7, parties=3)
+print("\n".join(population.run(rounds=20).log))
+assert qv.__file__.startswith("'"$prefix"'"), qv.__file__')
 
 status=0
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/quorvane" 2>&1) || status=$?

@@ -1,0 +1,309 @@
+// quorvane._core: the engine, the runner's sweep and the pictures, for the package's Python layer
+// (quorvane/__init__.py), which gives them their keywords, frames and progress bars. Arrays handed
+// out are views on memory owned by C++ objects that the arrays keep alive, never copies. Every long
+// call lets go of the interpreter lock and looks for Python's signals (Ctrl-C) from the calling
+// thread at most every 100 ms; a signal's exception cancels the work and is raised when the work
+// has been put back or abandoned.
+#include <pybind11/functional.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Population.h"
+#include "RunnerOptions.h"
+#include "SweepTables.h"
+#include "batch/BuildInfo.h"
+#include "model/Engine.h"
+#include "model/PopulationSetup.h"
+#include "model/SimdPath.h"
+#include "model/SimulationRun.h"
+#include "batch/Sweep.h"
+
+namespace py = pybind11;
+using namespace quorvane;
+
+namespace {
+
+// Python's signal handlers run when the thread holding the interpreter asks for them; the work
+// calls this between its steps.
+std::function<void()> SignalPoll() {
+  auto Last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+  return [Last] {
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now - *Last < std::chrono::milliseconds(100)) return;
+    *Last = Now;
+    const py::gil_scoped_acquire Gil;
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  };
+}
+
+template <typename T>
+py::array OwnedArray(std::vector<T>&& Values, std::vector<py::ssize_t> Shape) {
+  auto* Kept = new std::vector<T>(std::move(Values));
+  py::capsule Owner(Kept, [](void* Pointer) { delete static_cast<std::vector<T>*>(Pointer); });
+  return py::array_t<T>(Shape, Kept->data(), Owner);
+}
+
+void ReadOnly(py::array& Array) { Array.attr("setflags")(py::arg("write") = false); }
+
+// A view of C++ memory owned by Owner (a Python object), read-only.
+template <typename T>
+py::array View(const T* Data, std::vector<py::ssize_t> Shape, std::vector<py::ssize_t> Strides, py::handle Owner) {
+  py::array Array(py::dtype::of<T>(), std::move(Shape), std::move(Strides), Data, Owner);
+  ReadOnly(Array);
+  return Array;
+}
+
+py::array ImageArray(const QImage& Image) {
+  auto* Kept = new QImage(Image.convertToFormat(QImage::Format_RGB888));
+  py::capsule Owner(Kept, [](void* Pointer) { delete static_cast<QImage*>(Pointer); });
+  py::array Array(py::dtype::of<uint8_t>(),
+                  std::vector<py::ssize_t>{Kept->height(), Kept->width(), 3},
+                  std::vector<py::ssize_t>{static_cast<py::ssize_t>(Kept->bytesPerLine()), 3, 1}, Kept->constBits(),
+                  Owner);
+  ReadOnly(Array);
+  return Array;
+}
+
+py::bytes PngBytes(py::array_t<uint8_t, py::array::c_style | py::array::forcecast> Pixels) {
+  if (Pixels.ndim() != 3 || Pixels.shape(2) != 3) throw py::value_error("a picture is an (H, W, 3) array of uint8");
+  const int Height = static_cast<int>(Pixels.shape(0));
+  const int Width = static_cast<int>(Pixels.shape(1));
+  const QImage Image(Pixels.data(), Width, Height, Width * 3, QImage::Format_RGB888);
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Image.save(&Buffer, "PNG")) throw std::runtime_error("the PNG could not be encoded");
+  return py::bytes(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+}
+
+py::object ColumnsToPython(TTableColumns& Table) {
+  py::list Columns;
+  const auto Rows = static_cast<py::ssize_t>(Table.Rows());
+  for (TTableColumn& Column : Table.Columns()) {
+    py::object Values;
+    py::object Words = py::none();
+    switch (Column.Kind) {
+      case TTableColumn::TKind::Whole:
+        Values = OwnedArray(std::move(Column.Wholes), {Rows});
+        break;
+      case TTableColumn::TKind::Word:
+        Values = OwnedArray(std::move(Column.Codes), {Rows});
+        Words = py::cast(Column.Words);
+        break;
+      default:  // Real, or a column with no value in any row
+        Values = OwnedArray(std::move(Column.Reals), {Rows});
+        break;
+    }
+    Columns.append(py::make_tuple(Column.Name, Values, Words));
+  }
+  return Columns;
+}
+
+// A (rounds, parties) view of one of a run's per-round tables.
+template <std::vector<double> TRunRecord::*Table>
+py::array RoundTable(py::object Self) {
+  const auto& Record = Self.cast<const TRunRecord&>();
+  const py::ssize_t Row = Record.PartyCount * static_cast<py::ssize_t>(sizeof(double));
+  return View((Record.*Table).data(), {Record.RoundsMade, Record.PartyCount}, {Row, sizeof(double)}, Self);
+}
+
+py::object TableOf(const std::string& Header, const std::string& Text) {
+  TTableColumns Table(Header);
+  Table.Append(Text);
+  return ColumnsToPython(Table);
+}
+
+// A (50, 50) view of one field of the grid's cells, indexed [column - 1, row - 1] as the grid is.
+template <auto Field>
+py::array GridView(py::object Self) {
+  const TModelState& State = Self.cast<const TPopulation&>().State();
+  constexpr auto Cell = static_cast<py::ssize_t>(sizeof(TCell));
+  return View(&(State.Grid[1][1].*Field), {GridSize, GridSize}, {Cell * (GridSize + 1), Cell}, Self);
+}
+
+std::string VersionText() {
+  return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
+         "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
+}
+
+// A population from the runner's flags (--seed, --distribution, --voters, --parties, --electorate,
+// --start, --cache-mb), or with Voters, an (N, 2) array, the electorate given as an array.
+std::unique_ptr<TPopulation> MakePopulation(const std::vector<std::string>& Flags, std::optional<py::array> Voters) {
+  const TBatchOptions Options = ReadRunnerOptions(Flags);
+  const TSweepAxes& Axes = Options.Axes;
+  TSweepItem Item;
+  Item.Seed = Axes.Seeds.empty() ? TRandom().SeedFromClock() : Axes.Seeds.front();
+  Item.DistributionIndex = Axes.Distributions.front();
+  Item.VoterCount = Axes.Voters.front();
+  Item.PartyCount = Axes.Parties.front();
+  TPopulationSettings Settings;
+  Settings.PartyCount = Item.PartyCount;
+  Settings.StartCells = Options.StartCells;
+  if (Options.Electorate) Settings.Electorate = *Options.Electorate;
+  if (Voters) {
+    const auto Pairs = py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(*Voters);
+    if (!Pairs || Pairs.ndim() != 2 || Pairs.shape(1) != 2) throw py::value_error("voters: give N or an (N, 2) array of (x, y)");
+    const auto Count = Pairs.shape(0);
+    if (Count > MostElectorateVoters)
+      throw TSettingsError("voters " + std::to_string(Count) + " is outside 0 .. " + std::to_string(MaxVoters));
+    TElectorate Electorate;
+    Electorate.XY.reserve(static_cast<std::size_t>(2 * Count));
+    const int64_t* Data = Pairs.data();
+    for (py::ssize_t i = 0; i < 2 * Count; ++i) {
+      if (Data[i] < -MostElectoratePixel || Data[i] > MostElectoratePixel)
+        throw py::value_error("voters: voter " + std::to_string(i / 2 + 1) + "'s " + (i % 2 == 0 ? "x" : "y") + " " +
+                              std::to_string(Data[i]) + " is outside " + std::to_string(-MostElectoratePixel) +
+                              " .. " + std::to_string(MostElectoratePixel));
+      Electorate.XY.push_back(static_cast<int32_t>(Data[i]));
+    }
+    Settings.Electorate = std::move(Electorate);
+  }
+  if (Settings.Electorate) {
+    Item.DistributionIndex = FileDistribution;
+    Item.VoterCount = Settings.Electorate->Count();
+  } else {
+    Settings.DistributionIndex = Item.DistributionIndex;
+    Settings.VoterCount = Item.VoterCount;
+  }
+  return std::make_unique<TPopulation>(Settings, Item, Options.CacheBytes);
+}
+
+// A run's settings from the runner's flags (--rounds, --popularity, --stop-when-still).
+TRunSettings RunSettingsOf(const std::vector<std::string>& Flags) {
+  const TBatchOptions Options = ReadRunnerOptions(Flags);
+  TRunSettings Settings;
+  Settings.MaxRound = Options.Axes.Rounds.front();
+  Settings.PopularityRule = Options.Axes.PopularityRules.front();
+  Settings.StopWhenStill = Options.StopWhenStill;
+  return Settings;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, Module) {
+  Module.doc() = "The Quorvane engine and the runner's sweep; use the package quorvane.";
+  py::register_exception<TOptionError>(Module, "OptionError", PyExc_ValueError);
+  py::register_exception<TSettingsError>(Module, "SettingsError", PyExc_ValueError);
+
+  Module.attr("version") = std::string(ProgramVersion());
+  Module.attr("commit") = std::string(BuildCommit());
+  Module.attr("instruction_set") = std::string(SimdPathName(TEngineSettings{}.Path));
+  Module.def("version_text", &VersionText, "What quorvane-batch --version prints.");
+
+  py::class_<TRunRecord, std::shared_ptr<TRunRecord>>(Module, "RunRecord")
+      .def_property_readonly("number", [](const TRunRecord& R) { return R.Number; })
+      .def_property_readonly("rounds_made", [](const TRunRecord& R) { return R.RoundsMade; })
+      .def_property_readonly("votes", RoundTable<&TRunRecord::Votes>)
+      .def_property_readonly("last_votes", RoundTable<&TRunRecord::LastVotes>)
+      .def_property_readonly("popularity", RoundTable<&TRunRecord::Popularity>)
+      .def_property_readonly("cells",
+                             [](py::object Self) {
+                               const auto& R = Self.cast<const TRunRecord&>();
+                               return View(R.Cells.data(), {R.RoundsMade + 1, R.PartyCount, 2},
+                                           {R.PartyCount * 8, 8, 4}, Self);
+                             })
+      .def_property_readonly("log_text", [](const TRunRecord& R) { return R.Log; })
+      .def("rows", [](const TRunRecord& R) { return TableOf(CsvHeader(), R.Csv); })
+      .def("summary", [](const TRunRecord& R) { return TableOf(SummaryHeader(), R.Summary); })
+      .def("party_summary", [](const TRunRecord& R) { return TableOf(PartySummaryHeader(), R.PartySummary); });
+
+  py::class_<TPopulation>(Module, "Population")
+      .def(py::init(&MakePopulation), py::arg("flags"), py::arg("voters"))
+      .def_property_readonly("seed", &TPopulation::Seed)
+      .def_property_readonly("runs_made", &TPopulation::RunsMade, py::call_guard<py::gil_scoped_release>())
+      .def_property_readonly("party_count", [](const TPopulation& P) { return int(P.State().PartyCount); })
+      .def_property_readonly("voters",
+                             [](py::object Self) {
+                               const TModelState& State = Self.cast<const TPopulation&>().State();
+                               return View(State.Voters.Pairs(), {State.VoterCount, 2}, {8, 4}, Self);
+                             })
+      .def_property_readonly("density", GridView<&TCell::Count>)
+      .def_property_readonly("levels", GridView<&TCell::Level>)
+      .def_property_readonly("cells",
+                             [](TPopulation& P) {
+                               std::vector<int32_t> Cells;
+                               {
+                                 const py::gil_scoped_release Released;
+                                 Cells = P.Cells();
+                               }
+                               const auto Parties = static_cast<py::ssize_t>(Cells.size() / 2);
+                               return OwnedArray(std::move(Cells), {Parties, 2});
+                             })
+      .def(
+          "run",
+          [](TPopulation& P, const std::vector<std::string>& Flags) {
+            const TRunSettings Settings = RunSettingsOf(Flags);
+            const auto Poll = SignalPoll();
+            const py::gil_scoped_release Released;
+            return P.Run(Settings, Poll);
+          },
+          py::arg("flags"))
+      .def("map_image",
+           [](TPopulation& P) {
+             const auto Poll = SignalPoll();
+             QImage Image;
+             {
+               const py::gil_scoped_release Released;
+               Image = P.MapImage(Poll);
+             }
+             return ImageArray(Image);
+           })
+      .def("chart_image", [](TPopulation& P, uint64_t Number) {
+        const auto Poll = SignalPoll();
+        QImage Image;
+        {
+          const py::gil_scoped_release Released;
+          Image = P.ChartImage(Number, Poll);
+        }
+        return ImageArray(Image);
+      });
+
+  Module.def("has_qt_application", [] { return QCoreApplication::instance() != nullptr; },
+             "Whether the process has a Qt application (the package starts one for its first picture).");
+  Module.def("qt_platform", [] { return QGuiApplication::platformName().toStdString(); },
+             "The Qt platform the pictures are drawn on; empty before the first picture.");
+  Module.def("png_bytes", &PngBytes, "A picture array as the bytes of a PNG file.");
+
+  Module.def(
+      "sweep",
+      [](const std::vector<std::string>& Flags, std::optional<py::function> Progress) {
+        TBatchOptions Options = ReadRunnerOptions(Flags);
+        TSweepTables Tables = EmptySweepTables();
+        std::optional<py::error_already_set> Raised;
+        const TSweepHeartbeat Heartbeat = [&](uint64_t RunsFinished) {
+          const py::gil_scoped_acquire Gil;
+          try {
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            if (Progress) (*Progress)(RunsFinished, Tables.RunCount);
+          } catch (py::error_already_set& Error) {
+            if (!Raised) Raised.emplace(std::move(Error));
+            return false;
+          }
+          return true;
+        };
+        std::string Error;
+        TSweepEnd End;
+        {
+          const py::gil_scoped_release Released;
+          End = RunSweepTables(std::move(Options), Tables, Heartbeat, Error);
+        }
+        if (Raised) throw std::move(*Raised);
+        if (End == TSweepEnd::Cancelled) throw std::runtime_error("the sweep was cancelled");
+        if (End == TSweepEnd::Failed) throw std::runtime_error(Error);
+        return py::make_tuple(ColumnsToPython(Tables.Rows), ColumnsToPython(Tables.Summary),
+                              ColumnsToPython(Tables.PartySummary), Tables.RunCount);
+      },
+      py::arg("flags"), py::arg("progress") = py::none());
+}

@@ -1,0 +1,121 @@
+// A run that is abandoned midway leaves the model's grid, parties and stream as they were: they are
+// copied before every run and put back on the way out. The voters are not touched by a run and keep
+// their storage, since numpy arrays may be looking at it.
+#include "Population.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "GuiApplication.h"
+#include "model/PopulationSetup.h"
+#include "model/SimulationRun.h"
+
+namespace quorvane {
+
+struct TPopulation::TPictureModel {
+  TPictureModel() : Pictures(Model.State) {}
+  TModel Model;
+  TBatchPictures Pictures;  // reads Model's state
+  uint64_t RunsPainted = 0;
+  std::vector<QImage> Charts;  // Charts[k]: after k runs
+};
+
+namespace {
+
+void SetUp(TModel& Model, const TPopulationSettings& Settings, uint32_t Seed) {
+  // As a fresh program would: no earlier count in Votes and LastVotes.
+  Model.State.Parties = {};
+  StartupValues(Model.State, Model.Random, Settings, Seed);
+}
+
+}  // namespace
+
+TPopulation::TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes)
+    : Settings(Settings), Item(Item), Model(std::make_unique<TModel>()) {
+  CheckPopulationSettings(Settings);
+  Model->Engine.Settings.CacheBytes = CacheBytes;
+  SetUp(*Model, Settings, Item.Seed);
+}
+
+TSweepItem TPopulation::ItemOf(const TRunSettings& Run) const {
+  TSweepItem Of = Item;
+  Of.Rounds = Run.MaxRound;
+  Of.PopularityRule = Run.PopularityRule;
+  return Of;
+}
+
+std::vector<int32_t> TPopulation::Cells() {
+  const std::lock_guard<std::mutex> Guard(Turn);
+  std::vector<int32_t> Cells;
+  for (int p = 1; p <= Model->State.PartyCount; ++p) {
+    Cells.push_back(Model->State.Parties[p].X);
+    Cells.push_back(Model->State.Parties[p].Y);
+  }
+  return Cells;
+}
+
+std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, const std::function<void()>& Poll) {
+  CheckRunSettings(RunSettings);
+  const std::lock_guard<std::mutex> Guard(Turn);
+  auto Record = std::make_shared<TRunRecord>();
+  Record->Number = Runs.size() + 1;
+  TModelState& State = Model->State;
+  const auto Grid = State.Grid;
+  const auto Parties = State.Parties;
+  const auto PartyActive = State.PartyActive;
+  const TRandom Random = Model->Random;
+  try {
+    TRunCapture Capture(*Model, ItemOf(RunSettings), *Record, nullptr, Poll);
+    RunSimulation(*Model, Capture, RunSettings, &Capture);
+    Capture.Finish();
+  } catch (...) {
+    State.Grid = Grid;
+    State.Parties = Parties;
+    State.PartyActive = PartyActive;
+    Model->Random = Random;
+    throw;
+  }
+  Runs.push_back({RunSettings});
+  return Record;
+}
+
+void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) {
+  if (!Pictures) {
+    EnsureGuiApplication();
+    auto Fresh = std::make_shared<TPictureModel>();
+    Fresh->Model.Engine.Settings.CacheBytes = Model->Engine.Settings.CacheBytes;
+    SetUp(Fresh->Model, Settings, Item.Seed);
+    Fresh->Pictures.Reset();
+    Fresh->Charts.push_back(Fresh->Pictures.Chart().copy());
+    Pictures = std::move(Fresh);
+  }
+  try {
+    while (Pictures->RunsPainted < Number) {
+      const TRunSettings& RunSettings = Runs[Pictures->RunsPainted].Settings;
+      TRunRecord Unused;
+      Unused.Number = Pictures->RunsPainted + 1;
+      TRunCapture Capture(Pictures->Model, ItemOf(RunSettings), Unused, &Pictures->Pictures.Painter(), Poll);
+      RunSimulation(Pictures->Model, Capture, RunSettings, &Capture);
+      Pictures->Charts.push_back(Pictures->Pictures.Chart().copy());
+      ++Pictures->RunsPainted;
+    }
+  } catch (...) {
+    Pictures.reset();  // half painted: made afresh next time
+    throw;
+  }
+}
+
+QImage TPopulation::MapImage(const std::function<void()>& Poll) {
+  const std::lock_guard<std::mutex> Guard(Turn);
+  PaintUpTo(Runs.size(), Poll);
+  return Pictures->Pictures.Map().copy();
+}
+
+QImage TPopulation::ChartImage(uint64_t Number, const std::function<void()>& Poll) {
+  const std::lock_guard<std::mutex> Guard(Turn);
+  if (Number > Runs.size()) throw std::out_of_range("no run " + std::to_string(Number) + " was made");
+  PaintUpTo(Number, Poll);
+  return Pictures->Charts[Number];
+}
+
+}  // namespace quorvane

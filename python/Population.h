@@ -1,0 +1,71 @@
+// A population and the runs made on it, for the Python package: one model built from the settings
+// and a seed, runs back to back on it like the window's repeated "Start", and the pictures of the
+// map and chart on demand. Pictures are not painted along with the runs: they are made, when first
+// asked for, by a second model that repeats the set-up and the runs so far with painting (the
+// results are the same bits), so runs that nobody draws cost nothing extra and need no Qt. Python
+// threads may share a population: its calls take turns (callers let go of the interpreter lock
+// first, since a run takes it back to look for Ctrl-C).
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "RunCapture.h"
+#include "batch/BatchPictures.h"
+#include "batch/Sweep.h"
+#include "model/Model.h"
+#include "model/ModelSettings.h"
+
+namespace quorvane {
+
+class TPopulation {
+ public:
+  // Item: the seed and the settings as the recorder writes them; Settings: the population's, built
+  // from them. CacheBytes: the engine's cache budget. Throws TSettingsError when Settings are out
+  // of range.
+  TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes);
+
+  // What does not change after the set-up: the voters and the grid's counts and levels.
+  const TModelState& State() const { return Model->State; }
+  // The parties' cells now, (column, row) for each.
+  std::vector<int32_t> Cells();
+  uint32_t Seed() const { return Item.Seed; }
+  uint64_t RunsMade() {
+    const std::lock_guard<std::mutex> Guard(Turn);
+    return Runs.size();
+  }
+
+  // One run on the population as it stands. Poll is called at every round and may throw: the run
+  // is then abandoned and the population is put back as it was before it.
+  std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const std::function<void()>& Poll);
+
+  // The map box after the runs so far, and the "Change of Votes" box as it stood after run Number
+  // (1 for the first; 0 for the state right after the set-up; std::out_of_range for a run not made).
+  // Poll as for Run.
+  QImage MapImage(const std::function<void()>& Poll);
+  QImage ChartImage(uint64_t Number, const std::function<void()>& Poll);
+
+ private:
+  struct TRunMade {
+    TRunSettings Settings;
+  };
+  struct TPictureModel;
+
+  // Brings the picture model up to run Number; its chart at the end of every run on the way is kept.
+  void PaintUpTo(uint64_t Number, const std::function<void()>& Poll);
+  TSweepItem ItemOf(const TRunSettings& Settings) const;
+
+  std::mutex Turn;
+  TPopulationSettings Settings;
+  TSweepItem Item;
+  std::unique_ptr<TModel> Model;
+  std::vector<TRunMade> Runs;
+  std::shared_ptr<TPictureModel> Pictures;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,54 @@
+// A run's display for the package: the runner's recorder writes the log lines and the table rows
+// (so the package's text and rows are the runner's), and beside it the counts and cells of every
+// round are kept as arrays for numpy. Poll is called at the start of every round and may throw to
+// abandon the run (an interrupt from Python); the population then puts its state back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/RunRecorder.h"
+
+namespace quorvane {
+
+// What a run leaves for its Python object.
+struct TRunRecord {
+  uint64_t Number = 0;  // 1 for the population's first run
+  int PartyCount = 0;
+  int32_t RoundsMade = 0;
+  std::vector<double> Votes, LastVotes, Popularity;  // RoundsMade x PartyCount, round by round
+  std::vector<int32_t> Cells;                        // (RoundsMade + 1) x PartyCount x (column, row)
+  std::string Log, Csv, Summary, PartySummary;       // the runner's text of this run
+};
+
+class TRunCapture : public TRunDisplay, public TRunObserver {
+ public:
+  TRunCapture(const TModel& Model, const TSweepItem& Item, TRunRecord& Record, TRunPainter* Painter,
+              std::function<void()> Poll);
+
+  int RoundsSetting() override { return Recorder.RoundsSetting(); }
+  int PopularityRule() override { return Recorder.PopularityRule(); }
+  bool TraceSwitch() override { return Recorder.TraceSwitch(); }
+  void ShowRound(int RoundNo) override;
+  void AddLogLine(const std::string& Line) override { Recorder.AddLogLine(Line); }
+  void PaintCell(int Column, int Row) override { Recorder.PaintCell(Column, Row); }
+  void PaintParty(int Party) override { Recorder.PaintParty(Party); }
+  void PaintChartColumn(int RoundNo) override { Recorder.PaintChartColumn(RoundNo); }
+  void RoundCounted(int RoundNo) override;
+  void RoundMoved(int RoundNo) override;
+
+  // After the run: the recorder's text into the record.
+  void Finish();
+
+ private:
+  void KeepCells();
+
+  const TModel& Model;
+  TRunRecord& Record;
+  TRunRecorder Recorder;
+  std::function<void()> Poll;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,76 @@
+// The text of each item reaches the sink in sweep order and is read into the columns at once, so
+// no more text than the runner itself holds is ever kept.
+#include "SweepTables.h"
+
+#include <algorithm>
+#include <new>
+
+#include "batch/RunRecorder.h"
+#include "batch/SlicePlan.h"
+#include "model/Random.h"
+
+namespace quorvane {
+
+TSweepTables EmptySweepTables() {
+  return {TTableColumns(CsvHeader()), TTableColumns(SummaryHeader()), TTableColumns(PartySummaryHeader())};
+}
+
+namespace {
+
+// The tables' rows, known from the items before any run unless a run may stop early: the columns
+// then take their final size at once instead of growing and moving as the rows come. A slice too
+// long to count item by item cheaply is left to grow.
+void ReserveRows(const TSweep& Sweep, const TSweepPlan& Plan, TSweepTables& Tables) {
+  constexpr uint64_t MostItemsCounted = 10000000;
+  if (Plan.Range.Last - Plan.Range.First > MostItemsCounted) return;
+  uint64_t Rows = 0, PartyRows = 0;
+  for (uint64_t Index = Plan.Range.First; Index < Plan.Range.Last; ++Index) {
+    const TSweepItem Item = Sweep.At(Index);
+    PartyRows += static_cast<uint64_t>(Item.PartyCount) * static_cast<uint64_t>(Plan.Runs);
+    Rows += static_cast<uint64_t>(Item.PartyCount) * static_cast<uint64_t>(Item.Rounds) * static_cast<uint64_t>(Plan.Runs);
+  }
+  constexpr uint64_t MostRowsReserved = uint64_t{1} << 28;  // beyond, the memory is likelier missing than not
+  Tables.Summary.Reserve(std::min(SliceRuns(Plan), MostRowsReserved));
+  Tables.PartySummary.Reserve(std::min(PartyRows, MostRowsReserved));
+  if (!Plan.StopWhenStill) Tables.Rows.Reserve(std::min(Rows, MostRowsReserved));
+}
+
+}  // namespace
+
+TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
+                         std::string& Error) {
+  if (Options.Axes.Seeds.empty()) Options.Axes.Seeds = {TRandom().SeedFromClock()};
+  const TSweep Sweep(std::move(Options.Axes));  // SlicePlan reads the other options only
+  TSweepPlan Plan = SlicePlan(Sweep, Options);
+  Plan.Wants = {.Log = false, .Csv = true, .Summary = true, .PartySummary = true};
+  Tables.RunCount = SliceRuns(Plan);
+  ReserveRows(Sweep, Plan, Tables);
+
+  TCancellation Cancellation;
+  std::atomic<uint64_t> RunsFinished{0};
+  Plan.RunsFinished = &RunsFinished;
+  Plan.Heartbeat = [&] {
+    if (Heartbeat && !Heartbeat(RunsFinished.load())) Cancellation.Cancel();
+  };
+  const TSweepEnd End = RunSweep(
+      Plan, Cancellation,
+      [&](const TItemOutput& Output, std::string& SinkError) {
+        try {
+          Tables.Rows.Append(Output.Csv);
+          Tables.Summary.Append(Output.Summary);
+          Tables.PartySummary.Append(Output.PartySummary);
+        } catch (const TTableError& Failure) {
+          SinkError = Failure.what();
+          return false;
+        } catch (const std::bad_alloc&) {
+          SinkError = "out of memory for the tables";
+          return false;
+        }
+        return true;
+      },
+      Error);
+  if (End == TSweepEnd::Done && Heartbeat) Heartbeat(RunsFinished.load());
+  return Cancellation.Cancelled() ? TSweepEnd::Cancelled : End;
+}
+
+}  // namespace quorvane

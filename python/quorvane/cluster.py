@@ -1,0 +1,42 @@
+"""A sweep spread over a Dask cluster.
+
+The runner's shards do the splitting: shard k of n is the k-th contiguous slice of the sweep,
+with the run numbers of the whole sweep, so the shards' frames joined in k order are the frames of
+one process, row for row. Dask is imported only when this is called.
+"""
+
+import pandas as pd
+from pandas.api.types import union_categoricals
+
+
+def _shard(settings, k, n):
+    from . import sweep
+
+    return tuple(sweep(shard=(k, n), **settings))
+
+
+def dask_sweep(client, shards=None, threads=1, **settings):
+    """``sweep(**settings)`` made by the workers of a ``dask.distributed`` client.
+
+    ``shards``: how many slices (default: twice the workers' threads); ``threads``: the engine's
+    threads per slice. Returns the same ``SweepResult`` as ``sweep`` would, in sweep order.
+    """
+    from . import SweepResult
+
+    if "shard" in settings:
+        raise ValueError("shard: dask_sweep makes the shards itself")
+    if shards is None:
+        shards = max(1, 2 * sum(client.nthreads().values()))
+    settings = dict(settings, threads=threads)
+    futures = [client.submit(_shard, settings, k, shards, pure=False) for k in range(1, shards + 1)]
+    parts = client.gather(futures)
+    frames = []
+    for column in range(len(SweepResult._fields)):
+        pieces = [part[column] for part in parts]
+        joined = pd.concat(pieces, ignore_index=True)
+        # A column of words lists them in the order they first appear, as one process's would.
+        for name, dtype in pieces[0].dtypes.items():
+            if isinstance(dtype, pd.CategoricalDtype):
+                joined[name] = union_categoricals([piece[name] for piece in pieces])
+        frames.append(joined)
+    return SweepResult(*frames)

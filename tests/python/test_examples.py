@@ -1,0 +1,44 @@
+"""The example notebook and its script run headless as they are committed, so they never rot; the
+notebook shows its pictures inline, and the two hold the same code."""
+
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+import nbformat
+from nbclient import NotebookClient
+
+EXAMPLES = Path(__file__).resolve().parents[2] / "docs" / "examples"
+
+
+def script_cells():
+    text = (EXAMPLES / "sweep.py").read_text()
+    return [chunk.strip("\n") for chunk in re.split(r"^# %%", text, flags=re.M)[1:] if not chunk.startswith(" [markdown]")]
+
+
+def test_the_notebook_and_the_script_hold_the_same_code():
+    notebook = nbformat.read(EXAMPLES / "sweep.ipynb", as_version=4)
+    code = [cell.source for cell in notebook.cells if cell.cell_type == "code"]
+    assert code == script_cells()
+    assert all(not cell.get("outputs") for cell in notebook.cells if cell.cell_type == "code"), "committed without outputs"
+
+
+def test_the_notebook_executes_and_shows_its_pictures(tmp_path):
+    notebook = nbformat.read(EXAMPLES / "sweep.ipynb", as_version=4)
+    os.environ.setdefault("PYDEVD_DISABLE_FILE_VALIDATION", "1")  # the kernel's debugger note on frozen modules
+    NotebookClient(notebook, timeout=600, kernel_name="python3", resources={"metadata": {"path": str(tmp_path)}}).execute()
+    outputs = [output for cell in notebook.cells if cell.cell_type == "code" for output in cell.outputs]
+    assert not [output for output in outputs if output.output_type == "error"]
+    pictures = [output for output in outputs if "image/png" in output.get("data", {})]
+    # The two matplotlib figures, the map and the chart.
+    assert len(pictures) >= 4
+
+
+def test_the_script_runs(tmp_path):
+    environment = dict(os.environ, MPLBACKEND="Agg")
+    done = subprocess.run([sys.executable, str(EXAMPLES / "sweep.py")], cwd=tmp_path, env=environment,
+                          capture_output=True, text=True, timeout=600)
+    assert done.returncode == 0, done.stderr
+    assert "effective_parties" in done.stdout
