@@ -144,7 +144,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
     for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
     pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
     auto Model = std::make_unique<TModel>();
-    Model->Engine.Settings.CacheBytes = Plan.CacheBytes;
+    Model->Engine.Settings.SetCacheBudget(Plan.CacheBytes);
     std::unique_ptr<TRunPictures> Pictures;
     if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);
     while (!Stop && !Cancellation.Cancelled()) {

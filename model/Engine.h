@@ -35,6 +35,13 @@ struct TEngineSettings {
   std::size_t CacheBytes = DefaultCacheBytes;  // the most memory the cache's columns may take
   bool PruneTurns = true;  // decide a turn from approximate totals, counting exactly only close cells
   std::size_t ApproxCacheBytes = DefaultCacheBytes / 2;  // the same for the single-precision columns
+
+  // One budget for both caches, as a front end offers it: the exact columns may take Bytes, the
+  // single-precision columns half as much again (the same number of columns at half the width).
+  void SetCacheBudget(std::size_t Bytes) {
+    CacheBytes = Bytes;
+    ApproxCacheBytes = Bytes / 2;
+  }
 };
 
 struct TEngineStats {

@@ -33,7 +33,7 @@ void SetUp(TModel& Model, const TPopulationSettings& Settings, uint32_t Seed) {
 TPopulation::TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes)
     : Settings(Settings), Item(Item), Model(std::make_unique<TModel>()) {
   CheckPopulationSettings(Settings);
-  Model->Engine.Settings.CacheBytes = CacheBytes;
+  Model->Engine.Settings.SetCacheBudget(CacheBytes);
   SetUp(*Model, Settings, Item.Seed);
 }
 
@@ -83,7 +83,7 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
   if (!Pictures) {
     EnsureGuiApplication();
     auto Fresh = std::make_shared<TPictureModel>();
-    Fresh->Model.Engine.Settings.CacheBytes = Model->Engine.Settings.CacheBytes;
+    Fresh->Model.Engine.Settings.SetCacheBudget(Model->Engine.Settings.CacheBytes);
     SetUp(Fresh->Model, Settings, Item.Seed);
     Fresh->Pictures.Reset();
     Fresh->Charts.push_back(Fresh->Pictures.Chart().copy());
