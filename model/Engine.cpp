@@ -176,8 +176,9 @@ TTrialTotals TEngine::TrialTotals(const TModelState& State, int p, const TTrialC
 bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCellList& Trials, TTrialTotals& Totals,
                                 double& Bound) {
   TakeUp(State);
-  // A run binds the single-precision columns with the rest when it prunes; otherwise bind them here.
-  if (!BoundForRun || !Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
+  // TakeUp binds the single-precision columns whenever pruning is on (a pruning run once, at its
+  // start); a caller asking with pruning off binds them here.
+  if (!Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
   Totals = TTrialTotals{};
   Bound = 0.0;
   const int PartyCount = State.PartyCount;
