@@ -3,7 +3,7 @@
 // arrays handed out earlier never depend on it.
 #include "GuiApplication.h"
 
-#include "batch/QtMessages.h"
+#include "qtcanvas/QtMessages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -23,12 +23,12 @@
 #include "Population.h"
 #include "RunnerOptions.h"
 #include "SweepTables.h"
-#include "batch/BuildInfo.h"
+#include "output/BuildInfo.h"
 #include "model/Engine.h"
 #include "model/PopulationSetup.h"
 #include "model/SimdPath.h"
 #include "model/SimulationRun.h"
-#include "batch/Sweep.h"
+#include "experiment/Sweep.h"
 
 namespace py = pybind11;
 using namespace quorvane;

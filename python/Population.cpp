@@ -15,7 +15,7 @@ namespace quorvane {
 struct TPopulation::TPictureModel {
   TPictureModel() : Pictures(Model.State) {}
   TModel Model;
-  TBatchPictures Pictures;  // reads Model's state
+  TBoxPictures Pictures;  // reads Model's state
   uint64_t RunsPainted = 0;
   std::vector<QImage> Charts;  // Charts[k]: after k runs
 };

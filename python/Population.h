@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "RunCapture.h"
-#include "batch/BatchPictures.h"
-#include "batch/Sweep.h"
+#include "qtcanvas/BoxPictures.h"
+#include "experiment/Sweep.h"
 #include "model/Model.h"
 #include "model/ModelSettings.h"
 

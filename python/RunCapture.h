@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/RunRecorder.h"
+#include "experiment/RunRecorder.h"
 
 namespace quorvane {
 

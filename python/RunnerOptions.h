@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/BatchOptions.h"
+#include "runner/CommandLine.h"
 
 namespace quorvane {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <new>
 
-#include "batch/RunRecorder.h"
-#include "batch/SlicePlan.h"
+#include "experiment/RunRecorder.h"
+#include "experiment/SlicePlan.h"
 #include "model/Random.h"
 
 namespace quorvane {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TableColumns.h"
-#include "batch/BatchOptions.h"
-#include "batch/SweepRunner.h"
+#include "runner/CommandLine.h"
+#include "experiment/SweepRunner.h"
 
 namespace quorvane {
 

@@ -18,7 +18,7 @@
 
 #include "EngineSettingsMatrix.h"
 #include "RecordingDisplay.h"
-#include "batch/Sha256.h"
+#include "output/Sha256.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 #include "reference/PlainModel.h"

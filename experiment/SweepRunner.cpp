@@ -1,0 +1,222 @@
+// Workers take item numbers from one counter and park their output in a map; the calling thread
+// writes the next item as soon as it is there. A worker does not start an item more than Window
+// items ahead of the writer, and an item that has gathered more than PieceBytes of text waits
+// until it is the next to be written and then writes it itself (the calling thread is only
+// waiting for that item meanwhile), which bounds the text held in memory.
+#include "SweepRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+
+#include "model/PopulationSetup.h"
+#include "model/SimulationRun.h"
+
+namespace quorvane {
+
+TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TModel& Model,
+                    TRunPictures* Pictures, const TPieceSink& Pieces) {
+  TItemOutput Output;
+  // Each item starts as a fresh program would: no earlier count in Votes and LastVotes, whatever
+  // item this thread's model ran before.
+  Model.State.Parties = {};
+  // Settings out of range (a caller other than the command line, which checks them first) stop
+  // the sweep with the model's message rather than end a worker thread.
+  const TRunSettings RunSettings{Item.Rounds, Item.PopularityRule, Plan.StopWhenStill};
+  try {
+    TPopulationSettings Population;
+    Population.VoterCount = Item.VoterCount;
+    Population.PartyCount = Item.PartyCount;
+    if (Item.DistributionIndex == FileDistribution) {
+      if (!Plan.Electorate) throw TSettingsError("the distribution is a file, but no electorate was given");
+      Population.Electorate = *Plan.Electorate;
+    } else {
+      Population.DistributionIndex = Item.DistributionIndex;
+    }
+    Population.StartCells = Plan.StartCells;
+    CheckRunSettings(RunSettings);
+    StartupValues(Model.State, Model.Random, Population, Item.Seed);
+  } catch (const TSettingsError& Fault) {
+    Output.Error = Fault.what();
+    return Output;
+  }
+  if (Pictures) Pictures->Reset();
+  TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
+  const bool LastItem = Item.Index + 1 == Plan.Range.Last;
+  const auto TakeText = [&] {
+    Output.Log += Recorder.Log;
+    Output.Csv += Recorder.Csv;
+    Output.Summary += Recorder.Summary;
+    Output.PartySummary += Recorder.PartySummary;
+    Recorder.Log.clear();
+    Recorder.Csv.clear();
+    Recorder.Summary.clear();
+    Recorder.PartySummary.clear();
+  };
+  for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
+    const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
+    Recorder.BeginRun(RunNumber, k);
+    TSimulationRun Run(Model, Recorder, RunSettings, &Recorder);
+    Run.Run();
+    Recorder.EndRun(Run.RoundNo);
+    if (Pictures) {
+      std::vector<std::string> Errors;
+      if (Plan.RunPicturePaths) {
+        const TPicturePaths Paths = Plan.RunPicturePaths(RunNumber);
+        Errors = Pictures->Save(Paths.Map, Paths.Chart);
+      }
+      if (Errors.empty() && LastItem && k == Plan.Runs) Errors = Pictures->Save(Plan.LastMapPath, Plan.LastChartPath);
+      if (!Errors.empty()) {
+        Output.Error = Errors.front();
+        break;
+      }
+    }
+    if (Plan.RunsFinished) Plan.RunsFinished->fetch_add(1, std::memory_order_relaxed);
+    TakeText();
+    if (Pieces && !Pieces(Output)) break;
+  }
+  TakeText();
+  return Output;
+}
+
+TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink,
+                   std::string& Error) {
+  const uint64_t First = Plan.Range.First;
+  const uint64_t Last = Plan.Range.Last;
+  if (First >= Last) return TSweepEnd::Done;
+  const bool NeedPictures = Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty();
+  const int Threads = static_cast<int>(std::min<uint64_t>(std::max(1, Plan.Threads), Last - First));
+  const uint64_t Window = 4 * static_cast<uint64_t>(Threads) + 4;
+
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::map<uint64_t, TItemOutput> Finished;
+  uint64_t NextToWrite = First;
+  std::atomic<uint64_t> NextToStart{First};
+  std::atomic<bool> Stop{false};
+  std::string WorkerError;  // a piece the sink refused, under Lock
+
+  // Offered an item's text after each of its runs: beyond the bound, waits for the item's turn
+  // and hands the text over.
+  const auto Piece = [&](uint64_t Index, TItemOutput& Output) {
+    if (Output.Log.size() + Output.Csv.size() + Output.Summary.size() + Output.PartySummary.size() < Plan.PieceBytes)
+      return true;
+    {
+      std::unique_lock<std::mutex> Guard(Lock);
+      while (!Stop && NextToWrite != Index) {
+        if (Cancellation.Cancelled()) return false;
+        Changed.wait_for(Guard, std::chrono::milliseconds(100));
+      }
+      if (Stop) return false;
+    }
+    if (Cancellation.Cancelled()) return false;
+    std::string SinkError;
+    if (!Sink(Output, SinkError)) {
+      {
+        std::lock_guard<std::mutex> Guard(Lock);
+        WorkerError = SinkError;
+        Stop = true;
+      }
+      Changed.notify_all();
+      return false;
+    }
+    Output.Log.clear();
+    Output.Csv.clear();
+    Output.Summary.clear();
+    Output.PartySummary.clear();
+    return true;
+  };
+
+  auto Work = [&] {
+    // Requests to stop go to the thread that started the sweep, which may be blocked writing
+    // (a full pipe) and is woken only by a signal delivered to it.
+    sigset_t Requests;
+    sigemptyset(&Requests);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
+    pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
+    auto Model = std::make_unique<TModel>();
+    Model->Engine.Settings.SetCacheBudget(Plan.CacheBytes);
+    std::unique_ptr<TRunPictures> Pictures;
+    if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);
+    while (!Stop && !Cancellation.Cancelled()) {
+      const uint64_t Index = NextToStart.fetch_add(1);
+      if (Index >= Last) break;
+      {
+        std::unique_lock<std::mutex> Guard(Lock);
+        Changed.wait(Guard, [&] { return Stop || Index < NextToWrite + Window; });
+        if (Stop) break;
+      }
+      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), *Model, Pictures.get(),
+                                   [&](TItemOutput& Text) { return Piece(Index, Text); });
+      {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Finished.emplace(Index, std::move(Output));
+      }
+      Changed.notify_all();
+    }
+  };
+
+  std::vector<std::thread> Workers;
+  for (int t = 0; t < Threads; ++t) Workers.emplace_back(Work);
+
+  TSweepEnd End = TSweepEnd::Done;
+  while (NextToWrite < Last) {
+    TItemOutput Output;
+    if (Plan.Heartbeat) Plan.Heartbeat();
+    {
+      std::unique_lock<std::mutex> Guard(Lock);
+      Changed.wait_for(Guard, std::chrono::milliseconds(100),
+                       [&] { return Stop || Finished.count(NextToWrite) > 0; });
+      if (Stop) {
+        Error = WorkerError;
+        End = TSweepEnd::Failed;
+        break;
+      }
+      if (Cancellation.Cancelled()) {
+        End = TSweepEnd::Cancelled;
+        break;
+      }
+      const auto Found = Finished.find(NextToWrite);
+      if (Found == Finished.end()) continue;
+      Output = std::move(Found->second);
+      Finished.erase(Found);
+    }
+    if (Cancellation.Cancelled()) {
+      End = TSweepEnd::Cancelled;
+      break;
+    }
+    if (!Output.Error.empty()) {
+      Error = Output.Error;
+      End = TSweepEnd::Failed;
+      break;
+    }
+    if (!Sink(Output, Error)) {
+      End = TSweepEnd::Failed;
+      break;
+    }
+    {
+      std::lock_guard<std::mutex> Guard(Lock);
+      ++NextToWrite;
+    }
+    Changed.notify_all();
+  }
+
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Stop = true;
+  }
+  Changed.notify_all();
+  for (auto& Worker : Workers) Worker.join();
+  return End;
+}
+
+}  // namespace quorvane

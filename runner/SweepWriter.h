@@ -1,0 +1,42 @@
+// The end of the runner's pipeline: each item's output, in sweep order, put where the options send
+// it. The log lines go to standard output, the rows to the streams of the output set (a temporary
+// file each, or standard output), and the progress display moves on. The writer owns no file: the
+// output set (OutputSet.h) makes, commits or abandons them, so every output follows one rule.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "output/OutputStream.h"
+#include "ProgressBar.h"
+#include "experiment/SweepRunner.h"
+
+namespace quorvane {
+
+// Where one table goes: its stream, and how messages name it.
+struct TTableSink {
+  TOutputStream* Stream = nullptr;  // null: the table is not asked for
+  std::string Flag, Path;
+};
+
+class TSweepWriter {
+ public:
+  // Log: where the log lines go, null for none. Progress: the display of the runs done, may be null.
+  TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TTableSink PartySummary, TProgressBar* Progress);
+
+  // Writes the tables' headers; false, with Error, when one cannot take them.
+  bool Open(std::string& Error);
+  // One item's output, or a piece of it. False, with Error, when the log or a table cannot take
+  // it: the sweep stops.
+  bool Write(const TItemOutput& Output, std::string& Error);
+
+ private:
+  bool WriteTable(TTableSink& Sink, const std::string& Text, std::string& Error);
+
+  std::FILE* Log;
+  TTableSink Csv, Summary, PartySummary;
+  TProgressBar* Progress;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,78 @@
+// The writer at the end of the pipeline: log text to its stream, rows after the tables' headers in
+// the streams the output set hands it, and a log or table that cannot take the text named in the
+// error that stops the sweep.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "BatchCommand.h"
+#include "experiment/RunRecorder.h"
+#include "runner/SweepWriter.h"
+
+namespace quorvane {
+namespace {
+
+std::string Contents(std::FILE* Stream) { return testing::StreamContents(Stream); }
+
+class SweepWriter : public ::testing::Test {
+ protected:
+  SweepWriter() : Folder("writer"), Log(std::tmpfile()) {}
+  ~SweepWriter() override { std::fclose(Log); }
+
+  int Open(const char* Name, int Flags = O_WRONLY | O_CREAT | O_TRUNC) {
+    return ::open((Folder / Name).c_str(), Flags, 0644);
+  }
+
+  testing::TScratchFolder Folder;
+  std::FILE* Log;
+};
+
+TEST_F(SweepWriter, PutsTheLogOutAndTheRowsAfterTheHeaders) {
+  TOutputStream Rows(Open("rows.csv"), true), Summary(Open("summary.csv"), true),
+      Parties(Open("parties.csv"), true);
+  TSweepWriter Writer(Log, {&Rows, "--csv", "rows.csv"}, {&Summary, "--summary", "summary.csv"},
+                      {&Parties, "--party-summary", "parties.csv"}, nullptr);
+  std::string Error;
+  ASSERT_TRUE(Writer.Open(Error)) << Error;
+  ASSERT_TRUE(Writer.Write({"1: 2.00\n", "a,1\n", "s,1\n", "p,1\np,2\n", ""}, Error)) << Error;
+  ASSERT_TRUE(Writer.Write({"", "b,2\n", "s,2\n", "p,3\n", ""}, Error)) << Error;
+  ASSERT_TRUE(Rows.Flush() && Summary.Flush() && Parties.Flush());
+  EXPECT_EQ(Contents(Log), "1: 2.00\n");
+  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), CsvHeader() + "a,1\nb,2\n");
+  EXPECT_EQ(testing::ReadAll(Folder / "summary.csv"), SummaryHeader() + "s,1\ns,2\n");
+  EXPECT_EQ(testing::ReadAll(Folder / "parties.csv"), PartySummaryHeader() + "p,1\np,2\np,3\n");
+  EXPECT_EQ(Rows.Lines(), 3u);
+}
+
+TEST_F(SweepWriter, ATableThatCannotTakeTheRowsIsNamed) {
+  { std::ofstream(Folder / "rows.csv") << ""; }
+  // A stream whose writes fail: the file is open for reading only. The header fits the buffer,
+  // so the failure shows at the first flush through Write of a large piece.
+  TOutputStream Rows(Open("rows.csv", O_RDONLY), true);
+  TSweepWriter Writer(nullptr, {&Rows, "--csv", "rows.csv"}, {}, {}, nullptr);
+  std::string Error;
+  bool Written = Writer.Open(Error);
+  for (int i = 0; i < 100 && Written; ++i) Written = Writer.Write({"", std::string(1 << 20, 'x'), "", "", ""}, Error);
+  EXPECT_FALSE(Written);
+  EXPECT_EQ(Error, "--csv: cannot write 'rows.csv': Bad file descriptor");
+}
+
+TEST_F(SweepWriter, ALogThatCannotBeWrittenStopsTheSweep) {
+  { std::ofstream(Folder / "log") << ""; }
+  std::FILE* ReadOnly = std::fopen((Folder / "log").c_str(), "r");
+  ASSERT_NE(ReadOnly, nullptr);
+  TSweepWriter Writer(ReadOnly, {}, {}, {}, nullptr);
+  std::string Error;
+  ASSERT_TRUE(Writer.Open(Error));
+  EXPECT_FALSE(Writer.Write({"1: 2.00\n", "", "", "", ""}, Error));
+  EXPECT_EQ(Error, "cannot write the log to standard output: Bad file descriptor");
+  std::fclose(ReadOnly);
+}
+
+}  // namespace
+}  // namespace quorvane
