@@ -11,8 +11,6 @@
 
 namespace quorvane {
 
-enum class TDistribution : int { Unimodal = 0, Bimodal = 1, Flat = 2 };
-
 // Parties in play for the selected index of "N of Parties": 0 -> 2, 1 -> 3, 2 -> 5, 3 -> 10.
 int PartiesForIndex(int Index);
 
