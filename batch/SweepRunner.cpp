@@ -23,8 +23,8 @@
 
 namespace quorvane {
 
-TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TSimulation& Simulation,
-                    TRunPictures* Pictures, const TPieceSink& Pieces) {
+TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,
+                    TSimulation& Simulation, TRunPictures* Pictures, const TPieceSink& Pieces) {
   TItemOutput Output;
   // Each item starts as a fresh program would (the simulation's new population has no earlier count
   // in Votes and LastVotes), whatever item this thread's model ran before.

@@ -67,7 +67,7 @@ using TPieceSink = std::function<bool(TItemOutput& Piece)>;
 // The output of one item: a population, then Plan.Runs runs on it, fewer once Cancellation is
 // cancelled. Used by every worker thread. With Pieces, the text gathered is offered to it after
 // every run; what it leaves in the piece stays for the item's output.
-TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TSimulation& Simulation,
-                    TRunPictures* Pictures, const TPieceSink& Pieces = {});
+TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,
+                    TSimulation& Simulation, TRunPictures* Pictures, const TPieceSink& Pieces = {});
 
 }  // namespace quorvane
