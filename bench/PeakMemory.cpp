@@ -21,7 +21,7 @@
 #include "StandardWorkload.h"
 #include "VoterScaling.h"
 #include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 
 extern char** environ;
 
@@ -115,27 +115,23 @@ int RunPeakMemoryChild(int argc, char** argv) {
   const int Distribution = std::atoi(argv[2]);
   const int PartiesIndex = std::atoi(argv[3]);
   const int Rule = std::atoi(argv[4]);
-  auto Model = std::make_unique<TModel>();
-  Model->Engine.Settings.Path = static_cast<TSimdPath>(std::atoi(argv[5]));
-  Model->Engine.Settings.CacheUtilities = std::atoi(argv[6]) != 0;
-  Model->Engine.Settings.RememberResults = std::atoi(argv[7]) != 0;
-  if (!SimdPathSupported(Model->Engine.Settings.Path)) return 3;
+  TEngineSettings Engine;
+  Engine.Path = static_cast<TSimdPath>(std::atoi(argv[5]));
+  Engine.CacheUtilities = std::atoi(argv[6]) != 0;
+  Engine.RememberResults = std::atoi(argv[7]) != 0;
+  if (!SimdPathSupported(Engine.Path)) return 3;
+  TSimulation Simulation(Engine);
   const int Runs = std::atoi(argv[8]);
   const int32_t Voters = std::atoi(argv[9]);
   for (int Run = 1; Run <= Runs; ++Run) {
-    if (Voters > 0) {
-      TPopulationSettings Population;
-      Population.DistributionIndex = Distribution;
-      Population.VoterCount = Voters;
-      Population.PartyCount = PartiesForIndex(PartiesIndex);
-      StartupValues(Model->State, Model->Random, Population, static_cast<uint32_t>(Run));
-      TLogDisplay Display(WorkloadRoundsIndex, Rule);
-      if (!RunSimulation(*Model, Display, TRunSettings{ScalingRounds, Rule, false})) return 4;
-      continue;
-    }
-    StartupValues(Model->State, Model->Random, Distribution, PartiesIndex, static_cast<uint32_t>(Run));
-    TLogDisplay Display(WorkloadRoundsIndex, Rule);
-    if (!RunSimulation(*Model, Display)) return 4;
+    TPopulationSettings Population;
+    Population.Distribution = static_cast<TDistribution>(Distribution);
+    Population.PartyCount = PartiesForIndex(PartiesIndex);
+    if (Voters > 0) Population.VoterCount = Voters;
+    Simulation.NewPopulation(Population, static_cast<uint32_t>(Run));
+    TLogDisplay Display;
+    const int32_t Rounds = Voters > 0 ? ScalingRounds : WorkloadRounds;
+    if (!Simulation.Run(TRunSettings{Rounds, static_cast<TPopularity>(Rule)}, Display).Ran) return 4;
   }
   // The peak resident set of this process since its exec, in KiB.
   std::ifstream Status("/proc/self/status");

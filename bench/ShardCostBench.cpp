@@ -11,7 +11,7 @@
 
 #include "LogDisplay.h"
 #include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 
 namespace quorvane::bench {
 
@@ -26,19 +26,18 @@ double ThreadSeconds() {
 // Each iteration: sixteen seeds (the cost varies much from seed to seed); the time is the mean
 // per item.
 void ShardCost(benchmark::State& State, int Distribution, int Parties, int32_t Rounds) {
-  auto Model = std::make_unique<TModel>();
+  TSimulation Simulation;
   uint32_t Seed = 0;
   for (auto _ : State) {
     int Items = 0;
     const double Start = ThreadSeconds();
     for (int s = 0; s < 16; ++s) {
-      Model->State.Parties = {};
       TPopulationSettings Population;
-      Population.DistributionIndex = Distribution;
+      Population.Distribution = static_cast<TDistribution>(Distribution);
       Population.PartyCount = Parties;
-      StartupValues(Model->State, Model->Random, Population, ++Seed);
-      TLogDisplay Display(0, 0);
-      if (!RunSimulation(*Model, Display, TRunSettings{Rounds, 0, false})) {
+      Simulation.NewPopulation(Population, ++Seed);
+      TLogDisplay Display;
+      if (!Simulation.Run(TRunSettings{Rounds}, Display).Ran) {
         State.SkipWithError("the run did not start");
         return;
       }

@@ -7,7 +7,6 @@
 
 #include "LogDisplay.h"
 #include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
 #include "reference/PlainRun.h"
 #include "reference/PlainSetup.h"
 
@@ -58,11 +57,14 @@ TRunOutcome Timed(TState& State, TRun&& Run) {
 
 }  // namespace
 
-TRunOutcome RunThroughEngine(TModel& Model, const TWorkloadCase& Case) {
-  StartupValues(Model.State, Model.Random, Case.Distribution, WorkloadPartiesIndex, Case.Seed);
-  return Timed(Model.State, [&](std::vector<std::string>& Log) {
-    TLogDisplay Display(WorkloadRoundsIndex, Case.Rule);
-    RunSimulation(Model, Display);
+TRunOutcome RunThroughEngine(TSimulation& Simulation, const TWorkloadCase& Case) {
+  TPopulationSettings Population;
+  Population.Distribution = static_cast<TDistribution>(Case.Distribution);
+  Population.PartyCount = PartiesForIndex(WorkloadPartiesIndex);
+  Simulation.NewPopulation(Population, Case.Seed);
+  return Timed(Simulation.Model().State, [&](std::vector<std::string>& Log) {
+    TLogDisplay Display;
+    Simulation.Run(TRunSettings{WorkloadRounds, static_cast<TPopularity>(Case.Rule)}, Display);
     Log = std::move(Display.Log);
   });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Model.h"
+#include "model/Simulation.h"
 #include "reference/PlainModel.h"
 
 namespace quorvane::bench {
@@ -34,7 +35,7 @@ struct TRunOutcome {
 };
 
 // Resets Model to the case's population and makes one run through the engine.
-TRunOutcome RunThroughEngine(TModel& Model, const TWorkloadCase& Case);
+TRunOutcome RunThroughEngine(TSimulation& Simulation, const TWorkloadCase& Case);
 
 // Resets Model to the case's population by the transcription's own set-up and makes one run through
 // the plain transcription.

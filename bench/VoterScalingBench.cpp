@@ -9,8 +9,7 @@
 #include "LogDisplay.h"
 #include "StandardWorkload.h"
 #include "VoterScaling.h"
-#include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 
 namespace quorvane::bench {
 
@@ -19,14 +18,14 @@ namespace {
 void VoterScaling(benchmark::State& State, int32_t Voters) {
   uint32_t Seed = 0;
   for (auto _ : State) {
-    auto Model = std::make_unique<TModel>();
+    TSimulation Simulation;
     TPopulationSettings Population;
     Population.VoterCount = Voters;
     Population.PartyCount = 10;
-    StartupValues(Model->State, Model->Random, Population, ++Seed);
-    TLogDisplay Display(WorkloadRoundsIndex, 0);
+    Simulation.NewPopulation(Population, ++Seed);
+    TLogDisplay Display;
     const auto Start = std::chrono::steady_clock::now();
-    const bool Ran = RunSimulation(*Model, Display, TRunSettings{ScalingRounds, 0, false});
+    const bool Ran = Simulation.Run(TRunSettings{ScalingRounds}, Display).Ran;
     const std::chrono::duration<double> Seconds = std::chrono::steady_clock::now() - Start;
     if (!Ran) {
       State.SkipWithError("the run did not start");

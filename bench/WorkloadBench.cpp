@@ -37,7 +37,7 @@ void TurnCounters(benchmark::State& State, const TEngineStats& Stats) {
 }
 
 void StandardWorkloadSideBySide(benchmark::State& State) {
-  auto Engine = std::make_unique<TModel>();
+  auto Engine = std::make_unique<TSimulation>();
   auto Plain = std::make_unique<reference::TModel>();
   for (auto _ : State) {
     std::vector<double> EngineSeconds;
@@ -68,19 +68,18 @@ void StandardWorkloadSideBySide(benchmark::State& State) {
     State.counters["ratio_total"] = PlainTotal / EngineTotal;
     State.counters["ratio_worst"] = WorstRatio;
   }
-  TurnCounters(State, Engine->Engine.Stats);
+  TurnCounters(State, Engine->Model().Engine.Stats);
   State.SetLabel("18 runs; time = engine median per run; plain_ms/engine_ms = medians per run");
 }
 
 void EngineVariant(benchmark::State& State, TEngineSettings Settings) {
   // The default engine gives the reference results, which the side-by-side benchmark and the tests
   // tie to the plain transcription.
-  auto Reference = std::make_unique<TModel>();
+  auto Reference = std::make_unique<TSimulation>();
   std::vector<TRunOutcome> Expected;
   for (const TWorkloadCase& Case : StandardWorkload()) Expected.push_back(RunThroughEngine(*Reference, Case));
 
-  auto Model = std::make_unique<TModel>();
-  Model->Engine.Settings = Settings;
+  auto Model = std::make_unique<TSimulation>(Settings);
   for (auto _ : State) {
     std::vector<double> Seconds;
     const std::vector<TWorkloadCase> Cases = StandardWorkload();
@@ -94,7 +93,7 @@ void EngineVariant(benchmark::State& State, TEngineSettings Settings) {
     }
     State.SetIterationTime(Median(Seconds));
   }
-  TurnCounters(State, Model->Engine.Stats);
+  TurnCounters(State, Model->Model().Engine.Stats);
   State.SetLabel("time = median per run of the 18");
 }
 
@@ -106,8 +105,9 @@ void FreshModelRuns(benchmark::State& State, bool Prune) {
     std::vector<double> Seconds;
     for (uint32_t Seed = 1; Seed <= 3; ++Seed)
       for (int Distribution = 0; Distribution <= 2; ++Distribution) {
-        auto Model = std::make_unique<TModel>();
-        Model->Engine.Settings.PruneTurns = Prune;
+        TEngineSettings Engine;
+        Engine.PruneTurns = Prune;
+        auto Model = std::make_unique<TSimulation>(Engine);
         Seconds.push_back(RunThroughEngine(*Model, TWorkloadCase{Distribution, 0, Seed}).Seconds);
       }
     State.SetIterationTime(Median(Seconds));

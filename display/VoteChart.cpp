@@ -27,7 +27,6 @@ void DrawVoteChart(TCanvas& Canvas, const TModelState& State, int RoundNo) {
   const int Left = XOfRound(RoundNo - 1);
   const int Right = XOfRound(RoundNo);
   for (int p = 1; p <= State.PartyCount; ++p) {
-    if (State.PartyActive[p] != 1) continue;
     const TParty& Party = State.Parties[p];
     if (!(Party.Votes > 0 || Party.LastVotes > 0)) continue;
     const TPoint A{Left, BaseLine - UnitPixels * LastStack};

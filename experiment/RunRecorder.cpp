@@ -11,7 +11,6 @@
 #include "RunSummary.h"
 #include "SettingWords.h"
 #include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
 
 namespace quorvane {
 
@@ -74,19 +73,19 @@ std::string TRunRecorder::Settings(bool WithVoters) const {
   return Text;
 }
 
-void TRunRecorder::AddLogLine(const std::string& Line) {
+void TRunRecorder::LogLine(const std::string& Line) {
   if (Wants.Log) Log += Line + "\n";
 }
 
-void TRunRecorder::PaintCell(int Column, int Row) {
+void TRunRecorder::CellRepainted(int Column, int Row) {
   if (Painter) Painter->PaintCell(Column, Row);
 }
 
-void TRunRecorder::PaintParty(int Party) {
+void TRunRecorder::PartyDisc(int Party) {
   if (Painter) Painter->PaintParty(Party);
 }
 
-void TRunRecorder::PaintChartColumn(int RoundNo) {
+void TRunRecorder::ChartColumn(int RoundNo) {
   if (Painter) Painter->PaintChartColumn(RoundNo);
 }
 

@@ -1,6 +1,6 @@
 // Watches the runs of one sweep item and turns them into text: the log lines, the tidy rows (one
-// per round and party), the summary row of each run and its rows per party. It is the run's display for the runner:
-// settings come from the item, the round counter is not shown anywhere, and the cells, discs and
+// per round and party), the summary row of each run and its rows per party. It is the run's listener for the runner:
+// the item names the settings in the rows, the round counter is not shown anywhere, and the cells, discs and
 // chart columns go to an optional painter (the pictures' boxes).
 #pragma once
 
@@ -10,8 +10,7 @@
 #include "Sweep.h"
 #include "display/RunPainter.h"
 #include "model/Model.h"
-#include "model/RunDisplay.h"
-#include "model/RunObserver.h"
+#include "model/RunListener.h"
 
 namespace quorvane {
 
@@ -22,7 +21,7 @@ const std::string& CsvHeader();
 const std::string& SummaryHeader();
 const std::string& PartySummaryHeader();
 
-class TRunRecorder : public TRunDisplay, public TRunObserver {
+class TRunRecorder : public TRunListener {
  public:
   struct TWants {
     bool Log = false, Csv = false, Summary = false, PartySummary = false;
@@ -38,15 +37,10 @@ class TRunRecorder : public TRunDisplay, public TRunObserver {
 
   std::string Log, Csv, Summary, PartySummary;
 
-  // The run takes its rounds from its settings (the item's), so it never asks the display.
-  int RoundsSetting() override { return -1; }
-  int PopularityRule() override { return Item.PopularityRule; }
-  bool TraceSwitch() override { return false; }
-  void ShowRound(int) override {}
-  void AddLogLine(const std::string& Line) override;
-  void PaintCell(int Column, int Row) override;
-  void PaintParty(int Party) override;
-  void PaintChartColumn(int RoundNo) override;
+  void LogLine(const std::string& Line) override;
+  void CellRepainted(int Column, int Row) override;
+  void PartyDisc(int Party) override;
+  void ChartColumn(int RoundNo) override;
 
   void RoundCounted(int RoundNo) override;
   void RoundMoved(int RoundNo) override;

@@ -18,20 +18,18 @@
 
 #include <pthread.h>
 
-#include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 
 namespace quorvane {
 
-TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TModel& Model,
-                    TRunPictures* Pictures, const TPieceSink& Pieces) {
+TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,
+                    TSimulation& Simulation, TRunPictures* Pictures, const TPieceSink& Pieces) {
   TItemOutput Output;
-  // Each item starts as a fresh program would: no earlier count in Votes and LastVotes, whatever
-  // item this thread's model ran before.
-  Model.State.Parties = {};
+  // Each item starts as a fresh program would (the simulation's new population has no earlier count
+  // in Votes and LastVotes), whatever item this thread's model ran before.
   // Settings out of range (a caller other than the command line, which checks them first) stop
   // the sweep with the model's message rather than end a worker thread.
-  const TRunSettings RunSettings{Item.Rounds, Item.PopularityRule, Plan.StopWhenStill};
+  const TRunSettings RunSettings{Item.Rounds, static_cast<TPopularity>(Item.PopularityRule), Plan.StopWhenStill};
   try {
     TPopulationSettings Population;
     Population.VoterCount = Item.VoterCount;
@@ -40,17 +38,17 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
       if (!Plan.Electorate) throw TSettingsError("the distribution is a file, but no electorate was given");
       Population.Electorate = *Plan.Electorate;
     } else {
-      Population.DistributionIndex = Item.DistributionIndex;
+      Population.Distribution = static_cast<TDistribution>(Item.DistributionIndex);
     }
     Population.StartCells = Plan.StartCells;
     CheckRunSettings(RunSettings);
-    StartupValues(Model.State, Model.Random, Population, Item.Seed);
+    Simulation.NewPopulation(Population, Item.Seed);
   } catch (const TSettingsError& Fault) {
     Output.Error = Fault.what();
     return Output;
   }
   if (Pictures) Pictures->Reset();
-  TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
+  TRunRecorder Recorder(Simulation.Model(), Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
   const bool LastItem = Item.Index + 1 == Plan.Range.Last;
   const auto TakeText = [&] {
     Output.Log += Recorder.Log;
@@ -65,9 +63,7 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
     Recorder.BeginRun(RunNumber, k);
-    TSimulationRun Run(Model, Recorder, RunSettings, &Recorder);
-    Run.Run();
-    Recorder.EndRun(Run.RoundNo);
+    Recorder.EndRun(Simulation.Run(RunSettings, Recorder).RoundsMade);
     if (Pictures) {
       std::vector<std::string> Errors;
       if (Plan.RunPicturePaths) {
@@ -143,10 +139,11 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
     sigemptyset(&Requests);
     for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
     pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
-    auto Model = std::make_unique<TModel>();
-    Model->Engine.Settings.SetCacheBudget(Plan.CacheBytes);
+    TEngineSettings Engine;
+    Engine.SetCacheBudget(Plan.CacheBytes);
+    TSimulation Simulation(Engine);
     std::unique_ptr<TRunPictures> Pictures;
-    if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(*Model);
+    if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(Simulation.Model());
     while (!Stop && !Cancellation.Cancelled()) {
       const uint64_t Index = NextToStart.fetch_add(1);
       if (Index >= Last) break;
@@ -155,7 +152,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
         Changed.wait(Guard, [&] { return Stop || Index < NextToWrite + Window; });
         if (Stop) break;
       }
-      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), *Model, Pictures.get(),
+      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), Simulation, Pictures.get(),
                                    [&](TItemOutput& Text) { return Piece(Index, Text); });
       {
         std::lock_guard<std::mutex> Guard(Lock);

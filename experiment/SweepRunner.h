@@ -18,6 +18,7 @@
 #include "Sweep.h"
 #include "model/CellPosition.h"
 #include "model/ElectorateFile.h"
+#include "model/Simulation.h"
 #include "model/UtilityCache.h"
 
 namespace quorvane {
@@ -68,7 +69,7 @@ using TPieceSink = std::function<bool(TItemOutput& Piece)>;
 // The output of one item: a population, then Plan.Runs runs on it, fewer once Cancellation is
 // cancelled. Used by every worker thread. With Pieces, the text gathered is offered to it after
 // every run; what it leaves in the piece stays for the item's output.
-TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item, TModel& Model,
-                    TRunPictures* Pictures, const TPieceSink& Pieces = {});
+TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,
+                    TSimulation& Simulation, TRunPictures* Pictures, const TPieceSink& Pieces = {});
 
 }  // namespace quorvane

@@ -19,8 +19,9 @@ void CheckPopulationSettings(const TPopulationSettings& Settings) {
   const int32_t Voters = Settings.Electorate ? Settings.Electorate->Count() : Settings.VoterCount;
   if (Voters < 0 || Voters > MaxVoters)
     Refuse("voters " + std::to_string(Voters) + " is outside 0 .. " + std::to_string(MaxVoters));
-  if (!Settings.Electorate && (Settings.DistributionIndex < 0 || Settings.DistributionIndex > 2))
-    Refuse("distribution " + std::to_string(Settings.DistributionIndex) + " is outside 0 .. 2");
+  const int Distribution = static_cast<int>(Settings.Distribution);
+  if (!Settings.Electorate && (Distribution < 0 || Distribution > 2))
+    Refuse("distribution " + std::to_string(Distribution) + " is outside 0 .. 2");
   if (Settings.StartCells.empty()) return;
   if (static_cast<int>(Settings.StartCells.size()) != Settings.PartyCount)
     Refuse(std::to_string(Settings.StartCells.size()) + " start cells for " + std::to_string(Settings.PartyCount) +
@@ -33,11 +34,26 @@ void CheckPopulationSettings(const TPopulationSettings& Settings) {
   }
 }
 
-void CheckRunSettings(const TRunSettings& Settings) {
+int RoundsForIndex(int Index) {
+  switch (Index) {
+    case 0: return 20;
+    case 1: return 50;
+    case 2: return 100;
+    case 3: return 200;
+    default: return 0;
+  }
+}
+
+std::optional<std::string> RunSettingsFault(const TRunSettings& Settings) {
   if (Settings.MaxRound < 1 || Settings.MaxRound > MostRounds)
-    Refuse("rounds " + std::to_string(Settings.MaxRound) + " is outside 1 .. " + std::to_string(MostRounds));
-  if (Settings.PopularityRule < 0 || Settings.PopularityRule > 1)
-    Refuse("popularity " + std::to_string(Settings.PopularityRule) + " is outside 0 .. 1");
+    return "rounds " + std::to_string(Settings.MaxRound) + " is outside 1 .. " + std::to_string(MostRounds);
+  const int Popularity = static_cast<int>(Settings.Popularity);
+  if (Popularity < 0 || Popularity > 1) return "popularity " + std::to_string(Popularity) + " is outside 0 .. 1";
+  return std::nullopt;
+}
+
+void CheckRunSettings(const TRunSettings& Settings) {
+  if (const auto Fault = RunSettingsFault(Settings)) Refuse(*Fault);
 }
 
 }  // namespace quorvane

@@ -73,7 +73,6 @@ struct TModelState {
   std::array<TParty, MaxParties + 1> Parties{};
   int32_t VoterCount = 0;
   uint8_t PartyCount = 0;
-  std::array<uint8_t, MaxParties + 1> PartyActive{};
   friend bool operator==(const TModelState&, const TModelState&) = default;
 };
 

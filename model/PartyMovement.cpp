@@ -76,24 +76,24 @@ TCellPosition BestMove(TModel& Model, int32_t p) {
   return Chosen < 0 ? TrialCell[2][2] : Trials.Cells[Chosen];
 }
 
-void MoveParty(TModelState& State, TRunDisplay& Display, int32_t p, TCellPosition Cell) {
+void MoveParty(TModelState& State, TRunListener& Listener, int32_t p, TCellPosition Cell, bool Trace) {
   TParty& Party = State.Parties[p];
   State.Grid[Party.X][Party.Y].Party = 0;
-  if (!Display.TraceSwitch()) Display.PaintCell(Party.X, Party.Y);
+  if (!Trace) Listener.CellRepainted(Party.X, Party.Y);
   Party.X = Cell.Column;
   Party.Y = Cell.Row;
   State.Grid[Party.X][Party.Y].Party = Party.Id;
-  Display.PaintParty(p);
+  Listener.PartyDisc(p);
 }
 
-bool MoveParties(TModel& Model, TRunDisplay& Display, const TOrder& Order) {
+bool MoveParties(TModel& Model, TRunListener& Listener, const TOrder& Order, bool Trace) {
   bool Moved = false;
   for (int pos = 1; pos <= Model.State.PartyCount; ++pos) {
     const int32_t p = Order[pos];
     const TCellPosition Cell = BestMove(Model, p);
     const TParty& Party = Model.State.Parties[p];
     Moved = Moved || Party.X != Cell.Column || Party.Y != Cell.Row;
-    MoveParty(Model.State, Display, p, Cell);
+    MoveParty(Model.State, Listener, p, Cell, Trace);
   }
   return Moved;
 }

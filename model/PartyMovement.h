@@ -10,7 +10,7 @@
 #include "CellPosition.h"
 #include "Model.h"
 #include "Random.h"
-#include "RunDisplay.h"
+#include "RunListener.h"
 
 namespace quorvane {
 
@@ -36,9 +36,10 @@ void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCe
 // first in scan order (columns left to right, within a column top to bottom).
 TCellPosition BestMove(TModel& Model, int32_t p);
 
-void MoveParty(TModelState& State, TRunDisplay& Display, int32_t p, TCellPosition Cell);
+// Party p to Cell. Without Trace the cell it leaves is repainted; with it the old disc stays as a track.
+void MoveParty(TModelState& State, TRunListener& Listener, int32_t p, TCellPosition Cell, bool Trace);
 
 // Moves every party once in Order; true when at least one of them changed its cell.
-bool MoveParties(TModel& Model, TRunDisplay& Display, const TOrder& Order);
+bool MoveParties(TModel& Model, TRunListener& Listener, const TOrder& Order, bool Trace);
 
 }  // namespace quorvane

@@ -41,12 +41,12 @@ void DrawVoter(TVoter& Voter, TRandom& Random, const TCloud& Cloud) {
   Voter.Y = RoundHalfEven(normal(Random, Cloud.MeanY, Cloud.DevY));
 }
 
-void DrawVoters(TModelState& State, TRandom& Random, int DistributionIndex) {
+void DrawVoters(TModelState& State, TRandom& Random, TDistribution Distribution) {
   constexpr TCloud Centre{200, 50, 200, 50};
   constexpr TCloud UpperRight{250, 30, 150, 30};
   constexpr TCloud LowerLeft{150, 30, 250, 30};
   constexpr TCloud Band{200, 50, 200, 5};
-  switch (static_cast<TDistribution>(DistributionIndex)) {
+  switch (Distribution) {
     case TDistribution::Unimodal:
       for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, Centre);
       break;
@@ -75,7 +75,6 @@ uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationS
 
   State.VoterCount = Settings.Electorate ? Settings.Electorate->Count() : Settings.VoterCount;
   State.Voters.Reserve(State.VoterCount);
-  for (int p = 1; p <= MaxParties; ++p) State.PartyActive[p] = 1;
   for (int i = 1; i <= GridSize; ++i)
     for (int j = 1; j <= GridSize; ++j) State.Grid[i][j] = TCell{};
 
@@ -83,7 +82,7 @@ uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationS
     const std::vector<int32_t>& XY = Settings.Electorate->XY;
     for (int32_t i = 1; i <= State.VoterCount; ++i) State.Voters[i] = TVoter{XY[2 * (i - 1)], XY[2 * (i - 1) + 1]};
   } else {
-    DrawVoters(State, Random, Settings.DistributionIndex);
+    DrawVoters(State, Random, Settings.Distribution);
   }
 
   // A voter outside -7 .. 399 in either coordinate has no cell; it is counted nowhere.
@@ -119,7 +118,7 @@ uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationS
 uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionIndex, int PartiesIndex,
                        std::optional<uint32_t> Seed) {
   TPopulationSettings Settings;
-  Settings.DistributionIndex = DistributionIndex;
+  Settings.Distribution = static_cast<TDistribution>(DistributionIndex);
   Settings.VoterCount = WindowVoters;
   Settings.PartyCount = PartiesForIndex(PartiesIndex);
   return BuildPopulation(State, Random, Settings, Seed);

@@ -11,17 +11,16 @@
 
 namespace quorvane {
 
-enum class TDistribution : int { Unimodal = 0, Bimodal = 1, Flat = 2 };
-
 // Parties in play for the selected index of "N of Parties": 0 -> 2, 1 -> 3, 2 -> 5, 3 -> 10.
 int PartiesForIndex(int Index);
 
 // Density level of a cell holding Count voters.
 uint8_t LevelOfCount(int32_t Count);
 
-// A new population in State. DistributionIndex and PartiesIndex are the selected indices of
-// "Dstribution" and "N of Parties". Without a Seed the generator is seeded from the clock.
-// Returns the seed used.
+// A new population in State. DistributionIndex and PartiesIndex are indices of the window's menus
+// "Dstribution" and "N of Parties" (the window itself goes through TSimulation; the tests and
+// benchmarks that compare with the transcription build its populations this way). Without a Seed
+// the generator is seeded from the clock. Returns the seed used.
 uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionIndex, int PartiesIndex,
                        std::optional<uint32_t> Seed = std::nullopt);
 

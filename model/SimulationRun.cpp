@@ -7,21 +7,6 @@
 
 namespace quorvane {
 
-int RoundsForIndex(int Index) {
-  switch (Index) {
-    case 0: return 20;
-    case 1: return 50;
-    case 2: return 100;
-    case 3: return 200;
-    default: return 0;
-  }
-}
-
-bool TSimulationRun::SetRounds() {
-  MaxRound = Rounds > 0 ? Rounds : RoundsForIndex(Display.RoundsSetting());
-  return MaxRound > 0;
-}
-
 void TSimulationRun::ResetRun() {
   Finished = false;
   RoundNo = 0;
@@ -29,33 +14,31 @@ void TSimulationRun::ResetRun() {
 
 void TSimulationRun::NextRound() {
   ++RoundNo;
-  Display.ShowRound(RoundNo);
+  Listener.RoundStarted(RoundNo);
   ShuffleOrder(Model.State, Model.Random, Order);
 }
 
 void TSimulationRun::CheckEnd() {
-  if (RoundNo >= MaxRound) Finished = true;
+  if (RoundNo >= Settings.MaxRound) Finished = true;
   if (Model.State.VoterCount == 0) Finished = true;
-  if (StopWhenStill && Still) Finished = true;
+  if (Settings.StopWhenStill && Still) Finished = true;
 }
 
-void TSimulationRun::ReportEnd() { Display.AddLogLine("Normal End of Job"); }
+void TSimulationRun::ReportEnd() { Listener.LogLine("Normal End of Job"); }
 
-bool TSimulationRun::Run() {
-  if (!SetRounds()) return false;
+void TSimulationRun::Run() {
   ResetRun();
   const TEngine::TRunBinding Binding(Model.Engine, Model.State);
   do {
     NextRound();
-    CountVotes(Model, Display);
-    if (Observer) Observer->RoundCounted(RoundNo);
-    Still = !MoveParties(Model, Display, Order);
-    if (Observer) Observer->RoundMoved(RoundNo);
-    if (RoundNo >= 2) Display.PaintChartColumn(RoundNo);
+    CountVotes(Model, Settings, Listener);
+    Listener.RoundCounted(RoundNo);
+    Still = !MoveParties(Model, Listener, Order, Settings.Trace);
+    Listener.RoundMoved(RoundNo);
+    if (RoundNo >= 2) Listener.ChartColumn(RoundNo);
     CheckEnd();
   } while (!Finished);
   ReportEnd();
-  return true;
 }
 
 }  // namespace quorvane

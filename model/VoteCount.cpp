@@ -21,19 +21,17 @@ std::string VoteLine(int Id, double Total, const std::string& DecimalSeparator) 
   return Line;
 }
 
-void CountVotes(TModel& Model, TRunDisplay& Display) {
+void CountVotes(TModel& Model, const TRunSettings& Settings, TRunListener& Listener) {
   TModelState& State = Model.State;
   if (State.PartyCount == 0) return;
   const TCountTotals VoteTotal = Model.Engine.CountTotals(State);
 
-  const int Rule = Display.PopularityRule();
-  const std::string Separator = Display.DecimalSeparator();
   for (int i = 1; i <= State.PartyCount; ++i) {
     TParty& Party = State.Parties[i];
     Party.LastVotes = Party.Votes;
     Party.Votes = VoteTotal[i];
-    if (Rule == 1) Party.Popularity = (Party.Votes - 2000) * 0.0005 + 1;
-    Display.AddLogLine(VoteLine(Party.Id, VoteTotal[i], Separator));
+    if (Settings.Popularity == TPopularity::VotesDependent) Party.Popularity = (Party.Votes - 2000) * 0.0005 + 1;
+    Listener.LogLine(VoteLine(Party.Id, VoteTotal[i], Settings.DecimalSeparator));
   }
 }
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "Model.h"
-#include "RunDisplay.h"
+#include "ModelSettings.h"
+#include "RunListener.h"
 
 namespace quorvane {
 
@@ -14,7 +15,8 @@ namespace quorvane {
 std::string VoteLine(int Id, double Total, const std::string& DecimalSeparator);
 
 // Counts the parties where they stand, moves Votes into LastVotes, stores the new Votes, updates
-// Popularity under the rule read from Display ("Votes Dependent") and logs one line per party.
-void CountVotes(TModel& Model, TRunDisplay& Display);
+// Popularity under the settings' rule ("Votes Dependent") and logs one line per party with the
+// settings' decimal separator.
+void CountVotes(TModel& Model, const TRunSettings& Settings, TRunListener& Listener);
 
 }  // namespace quorvane

@@ -174,7 +174,7 @@ std::unique_ptr<TPopulation> MakePopulation(const std::vector<std::string>& Flag
     Item.DistributionIndex = FileDistribution;
     Item.VoterCount = Settings.Electorate->Count();
   } else {
-    Settings.DistributionIndex = Item.DistributionIndex;
+    Settings.Distribution = static_cast<TDistribution>(Item.DistributionIndex);
     Settings.VoterCount = Item.VoterCount;
   }
   return std::make_unique<TPopulation>(Settings, Item, Options.CacheBytes);
@@ -185,7 +185,7 @@ TRunSettings RunSettingsOf(const std::vector<std::string>& Flags) {
   const TBatchOptions Options = ReadRunnerOptions(Flags);
   TRunSettings Settings;
   Settings.MaxRound = Options.Axes.Rounds.front();
-  Settings.PopularityRule = Options.Axes.PopularityRules.front();
+  Settings.Popularity = static_cast<TPopularity>(Options.Axes.PopularityRules.front());
   Settings.StopWhenStill = Options.StopWhenStill;
   return Settings;
 }

@@ -7,49 +7,38 @@
 #include <string>
 
 #include "GuiApplication.h"
-#include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
 
 namespace quorvane {
 
 struct TPopulation::TPictureModel {
-  TPictureModel() : Pictures(Model.State) {}
-  TModel Model;
-  TBoxPictures Pictures;  // reads Model's state
+  TPictureModel() : Pictures(Simulation.State()) {}
+  TSimulation Simulation;
+  TBoxPictures Pictures;  // reads Simulation's state
   uint64_t RunsPainted = 0;
   std::vector<QImage> Charts;  // Charts[k]: after k runs
 };
 
-namespace {
-
-void SetUp(TModel& Model, const TPopulationSettings& Settings, uint32_t Seed) {
-  // As a fresh program would: no earlier count in Votes and LastVotes.
-  Model.State.Parties = {};
-  StartupValues(Model.State, Model.Random, Settings, Seed);
-}
-
-}  // namespace
-
 TPopulation::TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes)
-    : Settings(Settings), Item(Item), Model(std::make_unique<TModel>()) {
+    : Settings(Settings), Item(Item) {
   CheckPopulationSettings(Settings);
-  Model->Engine.Settings.SetCacheBudget(CacheBytes);
-  SetUp(*Model, Settings, Item.Seed);
+  Simulation.Model().Engine.Settings.SetCacheBudget(CacheBytes);
+  // As a fresh program would: no earlier count in Votes and LastVotes.
+  Simulation.NewPopulation(Settings, Item.Seed);
 }
 
 TSweepItem TPopulation::ItemOf(const TRunSettings& Run) const {
   TSweepItem Of = Item;
   Of.Rounds = Run.MaxRound;
-  Of.PopularityRule = Run.PopularityRule;
+  Of.PopularityRule = static_cast<int>(Run.Popularity);
   return Of;
 }
 
 std::vector<int32_t> TPopulation::Cells() {
   const std::lock_guard<std::mutex> Guard(Turn);
   std::vector<int32_t> Cells;
-  for (int p = 1; p <= Model->State.PartyCount; ++p) {
-    Cells.push_back(Model->State.Parties[p].X);
-    Cells.push_back(Model->State.Parties[p].Y);
+  for (int p = 1; p <= Simulation.State().PartyCount; ++p) {
+    Cells.push_back(Simulation.State().Parties[p].X);
+    Cells.push_back(Simulation.State().Parties[p].Y);
   }
   return Cells;
 }
@@ -59,20 +48,19 @@ std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, co
   const std::lock_guard<std::mutex> Guard(Turn);
   auto Record = std::make_shared<TRunRecord>();
   Record->Number = Runs.size() + 1;
-  TModelState& State = Model->State;
+  TModel& Model = Simulation.Model();
+  TModelState& State = Model.State;
   const auto Grid = State.Grid;
   const auto Parties = State.Parties;
-  const auto PartyActive = State.PartyActive;
-  const TRandom Random = Model->Random;
+  const TRandom Random = Model.Random;
   try {
-    TRunCapture Capture(*Model, ItemOf(RunSettings), *Record, nullptr, Poll);
-    RunSimulation(*Model, Capture, RunSettings, &Capture);
+    TRunCapture Capture(Model, ItemOf(RunSettings), *Record, nullptr, Poll);
+    Simulation.Run(RunSettings, Capture);
     Capture.Finish();
   } catch (...) {
     State.Grid = Grid;
     State.Parties = Parties;
-    State.PartyActive = PartyActive;
-    Model->Random = Random;
+    Model.Random = Random;
     throw;
   }
   Runs.push_back({RunSettings});
@@ -83,8 +71,8 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
   if (!Pictures) {
     EnsureGuiApplication();
     auto Fresh = std::make_shared<TPictureModel>();
-    Fresh->Model.Engine.Settings.SetCacheBudget(Model->Engine.Settings.CacheBytes);
-    SetUp(Fresh->Model, Settings, Item.Seed);
+    Fresh->Simulation.Model().Engine.Settings.SetCacheBudget(Simulation.Model().Engine.Settings.CacheBytes);
+    Fresh->Simulation.NewPopulation(Settings, Item.Seed);
     Fresh->Pictures.Reset();
     Fresh->Charts.push_back(Fresh->Pictures.Chart().copy());
     Pictures = std::move(Fresh);
@@ -94,8 +82,8 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
       const TRunSettings& RunSettings = Runs[Pictures->RunsPainted].Settings;
       TRunRecord Unused;
       Unused.Number = Pictures->RunsPainted + 1;
-      TRunCapture Capture(Pictures->Model, ItemOf(RunSettings), Unused, &Pictures->Pictures.Painter(), Poll);
-      RunSimulation(Pictures->Model, Capture, RunSettings, &Capture);
+      TRunCapture Capture(Pictures->Simulation.Model(), ItemOf(RunSettings), Unused, &Pictures->Pictures.Painter(), Poll);
+      Pictures->Simulation.Run(RunSettings, Capture);
       Pictures->Charts.push_back(Pictures->Pictures.Chart().copy());
       ++Pictures->RunsPainted;
     }

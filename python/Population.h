@@ -20,6 +20,7 @@
 #include "experiment/Sweep.h"
 #include "model/Model.h"
 #include "model/ModelSettings.h"
+#include "model/Simulation.h"
 
 namespace quorvane {
 
@@ -31,7 +32,7 @@ class TPopulation {
   TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes);
 
   // What does not change after the set-up: the voters and the grid's counts and levels.
-  const TModelState& State() const { return Model->State; }
+  const TModelState& State() const { return Simulation.State(); }
   // The parties' cells now, (column, row) for each.
   std::vector<int32_t> Cells();
   uint32_t Seed() const { return Item.Seed; }
@@ -63,7 +64,7 @@ class TPopulation {
   std::mutex Turn;
   TPopulationSettings Settings;
   TSweepItem Item;
-  std::unique_ptr<TModel> Model;
+  TSimulation Simulation;
   std::vector<TRunMade> Runs;
   std::shared_ptr<TPictureModel> Pictures;
 };

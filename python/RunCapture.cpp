@@ -22,8 +22,8 @@ void TRunCapture::KeepCells() {
   }
 }
 
-void TRunCapture::ShowRound(int RoundNo) {
-  Recorder.ShowRound(RoundNo);
+void TRunCapture::RoundStarted(int RoundNo) {
+  Recorder.RoundStarted(RoundNo);
   if (Poll) Poll();
 }
 

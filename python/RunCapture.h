@@ -1,4 +1,4 @@
-// A run's display for the package: the runner's recorder writes the log lines and the table rows
+// A run's listener for the package: the runner's recorder writes the log lines and the table rows
 // (so the package's text and rows are the runner's), and beside it the counts and cells of every
 // round are kept as arrays for numpy. Poll is called at the start of every round and may throw to
 // abandon the run (an interrupt from Python); the population then puts its state back.
@@ -23,19 +23,16 @@ struct TRunRecord {
   std::string Log, Csv, Summary, PartySummary;       // the runner's text of this run
 };
 
-class TRunCapture : public TRunDisplay, public TRunObserver {
+class TRunCapture : public TRunListener {
  public:
   TRunCapture(const TModel& Model, const TSweepItem& Item, TRunRecord& Record, TRunPainter* Painter,
               std::function<void()> Poll);
 
-  int RoundsSetting() override { return Recorder.RoundsSetting(); }
-  int PopularityRule() override { return Recorder.PopularityRule(); }
-  bool TraceSwitch() override { return Recorder.TraceSwitch(); }
-  void ShowRound(int RoundNo) override;
-  void AddLogLine(const std::string& Line) override { Recorder.AddLogLine(Line); }
-  void PaintCell(int Column, int Row) override { Recorder.PaintCell(Column, Row); }
-  void PaintParty(int Party) override { Recorder.PaintParty(Party); }
-  void PaintChartColumn(int RoundNo) override { Recorder.PaintChartColumn(RoundNo); }
+  void RoundStarted(int RoundNo) override;
+  void LogLine(const std::string& Line) override { Recorder.LogLine(Line); }
+  void CellRepainted(int Column, int Row) override { Recorder.CellRepainted(Column, Row); }
+  void PartyDisc(int Party) override { Recorder.PartyDisc(Party); }
+  void ChartColumn(int RoundNo) override { Recorder.ChartColumn(RoundNo); }
   void RoundCounted(int RoundNo) override;
   void RoundMoved(int RoundNo) override;
 

@@ -6,6 +6,7 @@
 // answered with a reset as soon as the run ends, as a waiting paint request would be.
 #include "Form1.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 
 #include "BusyCursor.h"
@@ -13,12 +14,11 @@
 #include "WindowRunDisplay.h"
 #include "display/ResetPaint.h"
 #include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
 
 namespace quorvane {
 
 TForm1::TForm1(QWidget* Parent)
-    : QWidget(Parent), TheModel(std::make_unique<TModel>()), InputQuery(DialogInputQuery(this)) {
+    : QWidget(Parent), InputQuery(DialogInputQuery(this)) {
   CreateControls(this);
   new TDefaultButton(this, BitBtn2);
   connect(InfoBox, &TPaintBox::Paint, this, &TForm1::PaintB1);
@@ -35,6 +35,24 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() { PaintB1(); }
 
+TPopulationSettings TForm1::PopulationSettings() const {
+  TPopulationSettings Settings;
+  Settings.Distribution = static_cast<TDistribution>(RadioGroup2->ItemIndex());
+  Settings.VoterCount = WindowVoters;
+  Settings.PartyCount = PartiesForIndex(RadioGroup3->ItemIndex());
+  return Settings;
+}
+
+TRunSettings TForm1::RunSettings() const {
+  TRunSettings Settings;
+  Settings.MaxRound = RoundsForIndex(RadioGroup1->ItemIndex());  // 0, and no run, outside the four choices
+  Settings.Popularity = static_cast<TPopularity>(RadioGroup4->ItemIndex());
+  Settings.StopWhenStill = false;
+  Settings.Trace = CheckBox1->isChecked();
+  Settings.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
+  return Settings;
+}
+
 void TForm1::PaintB1() {
   if (Running) {
     ResetPending = true;
@@ -43,10 +61,9 @@ void TForm1::PaintB1() {
   InfoBox->SetBoxSize(BoxSizes[4], BoxSizes[5]);
   MapBox->SetBoxSize(BoxSizes[0], BoxSizes[1]);
   ProcessBox->SetBoxSize(BoxSizes[2], BoxSizes[3]);
-  PopulationSeed =
-      StartupValues(TheModel->State, TheModel->Random, RadioGroup2->ItemIndex(), RadioGroup3->ItemIndex());
+  PopulationSeed = Simulation.NewPopulation(PopulationSettings());
   const QSize Outer = frameGeometry().size();
-  PaintReset({MapBox->Canvas(), ProcessBox->Canvas(), InfoBox->Canvas()}, TheModel->State, Outer.width(),
+  PaintReset({MapBox->Canvas(), ProcessBox->Canvas(), InfoBox->Canvas()}, Simulation.State(), Outer.width(),
              Outer.height());
   InfoBox->ShowChanges();
   MapBox->ShowChanges();
@@ -57,8 +74,8 @@ void TForm1::BitBtn1Click() {
   Running = true;
   {
     const TBusyCursor Busy;
-    TWindowRunDisplay Display(*this, TheModel->State);
-    RunSimulation(*TheModel, Display);
+    TWindowRunDisplay Display(*this, Simulation.State());
+    Simulation.Run(RunSettings(), Display);
   }
   Running = false;
   if (ResetPending) {

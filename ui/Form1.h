@@ -11,6 +11,8 @@
 #include "Form1Controls.h"
 #include "InputQuery.h"
 #include "model/Model.h"
+#include "model/ModelSettings.h"
+#include "model/Simulation.h"
 
 namespace quorvane {
 
@@ -21,7 +23,7 @@ class TForm1 : public QWidget, public TForm1Controls {
   explicit TForm1(QWidget* Parent = nullptr);
   ~TForm1() override;
 
-  const TModel& Model() const { return *TheModel; }
+  const TModel& Model() const { return Simulation.Model(); }
   // The seed of the population on screen, which the headless runner takes to rebuild it.
   uint32_t Seed() const { return PopulationSeed; }
 
@@ -45,8 +47,12 @@ class TForm1 : public QWidget, public TForm1Controls {
 
  private:
   bool BareBackgroundAt(const QPoint& Position) const;
+  // The menus' choices as settings, read once: when the population is made and when "Start" is
+  // pressed (the window takes no input while a run lasts).
+  TPopulationSettings PopulationSettings() const;
+  TRunSettings RunSettings() const;
 
-  std::unique_ptr<TModel> TheModel;
+  TSimulation Simulation;
   uint32_t PopulationSeed = 0;
   TInputQuery InputQuery;
   bool Running = false;

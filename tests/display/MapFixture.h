@@ -23,7 +23,6 @@ inline std::unique_ptr<TModelState> MapFixture() {
     State->Parties[p].X = Cells[p][0];
     State->Parties[p].Y = Cells[p][1];
     State->Grid[Cells[p][0]][Cells[p][1]].Party = p;
-    State->PartyActive[p] = 1;
   }
   State->PartyCount = 3;
   State->VoterCount = WindowVoters;

@@ -31,8 +31,6 @@ TEST(DrawVoteChart, RoundTwosColumnStacksTheBandsAndPassesOverPartiesWithNoVotes
   SetVotes(*State, 2, 0, 0);        // both exactly 0: passed over
   SetVotes(*State, 3, 49, 50);      // 0 units both sides, drawn with no height
   SetVotes(*State, 4, 51, 0);       // 1 unit on the left only
-  SetVotes(*State, 5, 900, 900);    // not active: passed over
-  State->PartyActive[5] = 0;
   SetVotes(*State, 6, 150, 250);    // 1.5 -> 2 and 2.5 -> 2
   SetVotes(*State, 7, 5000, 5000);  // beyond PartyCount
 

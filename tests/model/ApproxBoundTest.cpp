@@ -20,7 +20,7 @@
 
 #include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
 #include "ReferenceState.h"
 #include "model/ApproxKernels.h"
 #include "model/PartyMovement.h"
@@ -284,10 +284,8 @@ TEST_P(HardFixtureEquality, EveryEngineSetUpMovesAndRunsAsThePlainTranscription)
           }
     }
     Model->Random.Seed(7);
-    testing::TRecordingDisplay Display;
-    Display.Rounds = 0;  // 20 rounds
-    Display.Popularity = 1;
-    EXPECT_TRUE(RunSimulation(*Model, Display));
+    testing::TRecordingListener Display;
+    TSimulationRun(*Model, TRunSettings{20, TPopularity::VotesDependent}, Display).Run();
     EXPECT_EQ(Display.Log, PlainLog);
     for (int p = 1; p <= Model->State.PartyCount; ++p) {
       EXPECT_EQ(Model->State.Parties[p].X, PlainRunState.Parties[p].X) << "party " << p;
@@ -325,9 +323,8 @@ TEST(PruningAtWork, ExactColumnsAreMadeOnlyWhereNeeded) {
     auto Model = std::make_unique<TModel>();
     Model->Engine.Settings.PruneTurns = Prune;
     StartupValues(Model->State, Model->Random, 0, 3, 5u);
-    testing::TRecordingDisplay Display;
-    Display.Rounds = 0;  // 20 rounds
-    EXPECT_TRUE(RunSimulation(*Model, Display));
+    testing::TRecordingListener Display;
+    TSimulationRun(*Model, TRunSettings{20}, Display).Run();
     ExactFills.push_back(Model->Engine.Utilities().Fills());
     const TEngineStats& Stats = Model->Engine.Stats;
     if (Prune) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "EngineSettingsMatrix.h"
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
 #include "ReferenceState.h"
 #include "model/ModelSettings.h"
 #include "model/ShareKernels.h"
@@ -132,11 +132,10 @@ TRecord RecordEngine(const TCase& Case, TModel& Model, const TPlainRecord& Plain
         << "the set-up of seed " << PopulationSeed;
   };
   return Record(Model.State, Model.Random, Case, Reset, [&](const std::function<void(int)>& AtRoundStart) {
-    testing::TRecordingDisplay Display;
-    Display.Rounds = std::get<3>(Case);
-    Display.Popularity = std::get<2>(Case);
+    testing::TRecordingListener Display;
     Display.AtRoundStart = AtRoundStart;
-    EXPECT_TRUE(RunSimulation(Model, Display));
+    const TRunSettings Settings{RoundsForIndex(std::get<3>(Case)), static_cast<TPopularity>(std::get<2>(Case))};
+    TSimulationRun(Model, Settings, Display).Run();
     return Display.Log;
   });
 }
@@ -271,7 +270,7 @@ TPlainRecord RecordPlainOpen(const TOpenCase& Case) {
 
 TRecord RecordEngineOpen(const TOpenCase& Case, TModel& Model, const TPlainRecord& Plain) {
   TPopulationSettings Population;
-  Population.DistributionIndex = Case.Distribution;
+  Population.Distribution = static_cast<TDistribution>(Case.Distribution);
   Population.VoterCount = Case.Voters;
   Population.PartyCount = Case.Parties;
   if (Case.OwnElectorate) Population.Electorate = TestElectorate();
@@ -280,10 +279,11 @@ TRecord RecordEngineOpen(const TOpenCase& Case, TModel& Model, const TPlainRecor
   EXPECT_TRUE(testing::SamePopulation(Model.State, *Plain.Populations.at(0)));
   TRecord Result;
   for (int RunNo = 1; RunNo <= 2; ++RunNo) {
-    testing::TRecordingDisplay Display;
-    Display.Popularity = Case.Rule;
+    testing::TRecordingListener Display;
     Display.AtRoundStart = [&](int) { Result.Snapshots.push_back(Snap(Model.State)); };
-    EXPECT_TRUE(RunSimulation(Model, Display, TRunSettings{Case.Rounds, Case.Rule, Case.Stop}));
+    const TRunSettings Settings{Case.Rounds, static_cast<TPopularity>(Case.Rule), Case.Stop};
+    EXPECT_FALSE(RunSettingsFault(Settings).has_value());
+    TSimulationRun(Model, Settings, Display).Run();
     Result.Logs.push_back(Display.Log);
     Result.Snapshots.push_back(Snap(Model.State));
     Result.MarksAfterRun.push_back(Marks(Model.State));

@@ -11,7 +11,7 @@
 
 #include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
 #include "ReferenceState.h"
 #include "model/PartyMovement.h"
 #include "model/PopulationSetup.h"
@@ -58,9 +58,8 @@ void ExpectBestMoveAsPlain(TModel& Model, int p) {
 // A count through the model's engine against the plain count of a copy of the same state.
 void ExpectCountAsPlain(TModel& Model, int Rule) {
   auto Plain = ReferenceStateOf(Model.State);
-  testing::TRecordingDisplay Display;
-  Display.Popularity = Rule;
-  CountVotes(Model, Display);
+  testing::TRecordingListener Display;
+  CountVotes(Model, TRunSettings{20, static_cast<TPopularity>(Rule)}, Display);
   std::vector<std::string> PlainLog;
   reference::CountVotes(*Plain, Rule, PlainLog);
   EXPECT_EQ(Display.Log, PlainLog);
@@ -218,11 +217,11 @@ TEST(EngineStateDeathTest, NumbersInPlayOutsideTheArraysStopWithAMessage) {
     auto Model = PopulatedModel(TEngineSettings{}, 0, 3, 3u);
     Model->State.VoterCount = Broken.VoterCount;
     Model->State.PartyCount = Broken.PartyCount;
-    testing::TRecordingDisplay Display;
-    Display.Rounds = 0;
-    EXPECT_DEATH(CountVotes(*Model, Display), Broken.Message);
+    testing::TRecordingListener Display;
+    const TRunSettings Settings{20};
+    EXPECT_DEATH(CountVotes(*Model, Settings, Display), Broken.Message);
     EXPECT_DEATH(BestMove(*Model, 1), Broken.Message);
-    EXPECT_DEATH(RunSimulation(*Model, Display), Broken.Message);
+    EXPECT_DEATH(TSimulationRun(*Model, Settings, Display).Run(), Broken.Message);
   }
 }
 
@@ -231,8 +230,8 @@ TEST(EngineStateDeathTest, MoreThanAMillionVotersStopWithAMessage) {
   auto Model = PopulatedModel(TEngineSettings{}, 0, 0, 3u);
   Model->State.Voters.Reserve(MaxVoters + 1);
   Model->State.VoterCount = MaxVoters + 1;
-  testing::TRecordingDisplay Display;
-  EXPECT_DEATH(CountVotes(*Model, Display), "VoterCount is 1000001, outside 0 .. 1000000");
+  testing::TRecordingListener Display;
+  EXPECT_DEATH(CountVotes(*Model, TRunSettings{}, Display), "VoterCount is 1000001, outside 0 .. 1000000");
 }
 
 // An engine with its cache and its memory of results both switched off counts everything afresh, as

@@ -22,7 +22,6 @@ inline std::unique_ptr<TModel> HandPlacedModel(const std::vector<std::pair<int, 
     const int p = static_cast<int>(k + 1);
     State.Parties[p] = TParty{p, PartyCells[k].first, PartyCells[k].second, 1.0, 0.0, 0.0};
     State.Grid[PartyCells[k].first][PartyCells[k].second].Party = p;
-    State.PartyActive[p] = 1;
   }
   return Model;
 }

@@ -9,7 +9,7 @@
 
 #include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
 #include "ReferenceState.h"
 #include "model/PartyMovement.h"
 #include "model/PopulationSetup.h"
@@ -141,13 +141,13 @@ TEST(Neighbourhood, WithNoVotersEveryPartyStays) {
 }
 
 TEST(MoveParty, SharedCellsLoseTheirMarkWhenEitherPartyLeaves) {
-  testing::TRecordingDisplay Display;
+  testing::TRecordingListener Display;
   auto Model = HandPlacedModel({{200, 200}}, {{10, 10}, {11, 10}});
   TModelState& State = Model->State;
-  MoveParty(State, Display, 2, {10, 10});
+  MoveParty(State, Display, 2, {10, 10}, false);
   EXPECT_EQ(State.Grid[10][10].Party, 2);
   EXPECT_EQ(State.Grid[11][10].Party, 0);
-  MoveParty(State, Display, 1, {9, 10});
+  MoveParty(State, Display, 1, {9, 10}, false);
   EXPECT_EQ(State.Grid[10][10].Party, 0) << "party 2 still stands there, but the mark is gone";
   EXPECT_EQ(State.Grid[9][10].Party, 1);
   EXPECT_EQ(Display.Calls, (std::vector<std::string>{"cell 11 10", "party 2", "cell 10 10", "party 1"}));
@@ -184,8 +184,8 @@ TEST(TrialCount, EqualsTheCountAtTheOwnCellWhilePopularityIsOne) {
   std::vector<double> Trials;
   for (int p = 1; p <= State.PartyCount; ++p)
     Trials.push_back(SiteVotes(*Model, p, uint8_t(State.Parties[p].X), uint8_t(State.Parties[p].Y)));
-  testing::TRecordingDisplay Display;
-  CountVotes(*Model, Display);
+  testing::TRecordingListener Display;
+  CountVotes(*Model, TRunSettings{}, Display);
   for (int p = 1; p <= State.PartyCount; ++p) EXPECT_EQ(State.Parties[p].Votes, Trials[p - 1]) << "party " << p;
 }
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "EngineSettingsMatrix.h"
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
 #include "output/Sha256.h"
 #include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 #include "reference/PlainModel.h"
 #include "reference/PlainRun.h"
 #include "reference/PlainSetup.h"
@@ -103,18 +103,20 @@ TDigests RunReference(const TPinnedCase& Case) {
 }
 
 TDigests RunEngine(const TPinnedCase& Case, const TEngineSettings& Settings) {
-  auto Model = std::make_unique<TModel>();
-  Model->Engine.Settings = Settings;
-  StartupValues(Model->State, Model->Random, Case.Distribution, Case.PartiesIndex, Case.Seed);
+  // Through the front ends' way in, with the window's menus turned into settings.
+  TSimulation Simulation(Settings);
+  TPopulationSettings Population;
+  Population.Distribution = static_cast<TDistribution>(Case.Distribution);
+  Population.PartyCount = PartiesForIndex(Case.PartiesIndex);
+  Simulation.NewPopulation(Population, Case.Seed);
+  const TRunSettings Run{RoundsForIndex(Case.RoundsIndex), static_cast<TPopularity>(Case.Rule)};
   std::vector<std::string> Log;
-  for (int Run = 1; Run <= Case.Runs; ++Run) {
-    testing::TRecordingDisplay Display;
-    Display.Rounds = Case.RoundsIndex;
-    Display.Popularity = Case.Rule;
-    EXPECT_TRUE(RunSimulation(*Model, Display));
-    Log.insert(Log.end(), Display.Log.begin(), Display.Log.end());
+  for (int RunNo = 1; RunNo <= Case.Runs; ++RunNo) {
+    testing::TRecordingListener Listener;
+    EXPECT_TRUE(Simulation.Run(Run, Listener).Ran);
+    Log.insert(Log.end(), Listener.Log.begin(), Listener.Log.end());
   }
-  return {Sha256Hex(LogBytes(Log)), Sha256Hex(PartyBytes(Model->State))};
+  return {Sha256Hex(LogBytes(Log)), Sha256Hex(PartyBytes(Simulation.State()))};
 }
 
 TEST(Sha256, KnownDigests) {

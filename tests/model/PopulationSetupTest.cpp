@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "HandPlacedModel.h"
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 #include "model/VoteCount.h"
@@ -48,7 +48,6 @@ TEST(PopulationSetup, EveryResetLeavesTheInvariants) {
         for (int i = 1; i <= State.VoterCount; ++i) {
           InGrid += CellInGrid(CellOfPixel(State.Voters[i].X), CellOfPixel(State.Voters[i].Y)) ? 1 : 0;
         }
-        for (int p = 1; p <= MaxParties; ++p) EXPECT_EQ(State.PartyActive[p], 1);
         int Counted = 0;
         int Marks = 0;
         for (int i = 1; i <= GridSize; ++i)
@@ -156,8 +155,8 @@ TEST(PopulationSetup, VotersOutsideTheGridAreCountedNowhereAndStillVote) {
 
   // A lone voter far outside the plane still gives its whole turnout to the parties.
   auto Lone = testing::HandPlacedModel({{-300, 700}}, {{10, 10}, {30, 30}});
-  testing::TRecordingDisplay Display;
-  CountVotes(*Lone, Display);
+  testing::TRecordingListener Display;
+  CountVotes(*Lone, TRunSettings{}, Display);
   const double Total = Lone->State.Parties[1].Votes + Lone->State.Parties[2].Votes;
   EXPECT_GT(Total, 0.5);
   EXPECT_LT(Total, 0.5 + 1e-9);
@@ -165,10 +164,8 @@ TEST(PopulationSetup, VotersOutsideTheGridAreCountedNowhereAndStillVote) {
 
 TEST(PopulationSetup, AResetLeavesVotesAndThePartiesOutOfPlayAlone) {
   auto Model = Populated(0, 3, 5u);  // ten parties
-  testing::TRecordingDisplay Display;
-  Display.Rounds = 0;
-  Display.Popularity = 1;
-  ASSERT_TRUE(RunSimulation(*Model, Display));
+  testing::TRecordingListener Display;
+  TSimulationRun(*Model, TRunSettings{20, TPopularity::VotesDependent}, Display).Run();
   const TModelState AfterRun = Model->State;
 
   StartupValues(Model->State, Model->Random, 0, 0, 6u);  // two parties
@@ -220,7 +217,7 @@ TEST(PopulationSetup, OpenSettingsAtTheWindowsValuesGiveTheWindowsPopulation) {
     auto Open = std::make_unique<TModel>();
     StartupValues(Window->State, Window->Random, 1, PartiesIndex, 12u);
     TPopulationSettings Settings;
-    Settings.DistributionIndex = 1;
+    Settings.Distribution = TDistribution::Bimodal;
     Settings.PartyCount = PartiesForIndex(PartiesIndex);
     StartupValues(Open->State, Open->Random, Settings, 12u);
     EXPECT_TRUE(Window->State == Open->State);
@@ -238,7 +235,8 @@ TEST(PopulationSetup, OpenSettingsOutOfRangeAreRefusedWithAMessage) {
       {[](TPopulationSettings& S) { S.PartyCount = 11; }, "parties 11 is outside 1 .. 10"},
       {[](TPopulationSettings& S) { S.VoterCount = -1; }, "voters -1 is outside 0 .. 1000000"},
       {[](TPopulationSettings& S) { S.VoterCount = 1000001; }, "voters 1000001 is outside 0 .. 1000000"},
-      {[](TPopulationSettings& S) { S.DistributionIndex = 3; }, "distribution 3 is outside 0 .. 2"},
+      {[](TPopulationSettings& S) { S.Distribution = static_cast<TDistribution>(3); }, "distribution 3 is outside 0 .. 2"},
+      {[](TPopulationSettings& S) { S.Distribution = static_cast<TDistribution>(-1); }, "distribution -1 is outside 0 .. 2"},
       {[](TPopulationSettings& S) { S.PartyCount = 2, S.StartCells = {{1, 1}}; }, "1 start cells for 2 parties"},
       {[](TPopulationSettings& S) { S.PartyCount = 2, S.StartCells = {{1, 1}, {51, 3}}; },
        "start cell 51,3 is outside 1 .. 50"},
@@ -259,11 +257,23 @@ TEST(PopulationSetup, OpenSettingsOutOfRangeAreRefusedWithAMessage) {
       EXPECT_STREQ(Fault.what(), Case.Message);
     }
   }
-  for (const int32_t Rounds : {0, 1000001}) {
-    testing::TRecordingDisplay Display;
-    auto Model = std::make_unique<TModel>();
-    EXPECT_THROW(RunSimulation(*Model, Display, TRunSettings{Rounds, 0, false}), TSettingsError);
+  const std::vector<std::pair<TRunSettings, std::string>> RunCases = {
+      {TRunSettings{0}, "rounds 0 is outside 1 .. 1000000"},
+      {TRunSettings{1000001}, "rounds 1000001 is outside 1 .. 1000000"},
+      {TRunSettings{20, static_cast<TPopularity>(2)}, "popularity 2 is outside 0 .. 1"},
+      {TRunSettings{20, static_cast<TPopularity>(-1)}, "popularity -1 is outside 0 .. 1"},
+  };
+  for (const auto& [Settings, Message] : RunCases) {
+    ASSERT_TRUE(RunSettingsFault(Settings).has_value()) << Message;
+    EXPECT_EQ(*RunSettingsFault(Settings), Message);
+    try {
+      CheckRunSettings(Settings);
+      ADD_FAILURE() << "accepted: " << Message;
+    } catch (const TSettingsError& Fault) {
+      EXPECT_EQ(std::string(Fault.what()), Message);
+    }
   }
+  for (const int32_t Rounds : {1, 1000000}) EXPECT_FALSE(RunSettingsFault(TRunSettings{Rounds}).has_value()) << Rounds;
 }
 
 // Given start cells are placed and marked and take no draw: the stream after the set-up is the same

@@ -1,4 +1,4 @@
-// The order of the run's calls on its display: counter, count lines, one repaint and one marker
+// The order of the run's events to its listener: counter, count lines, one repaint and one marker
 // per move (no repaint with "Trace" ticked), a chart column from round 2 on, the closing line;
 // and a second run that continues from the first.
 #include <gtest/gtest.h>
@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
+#include "model/PartyMovement.h"
 #include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 
 namespace quorvane {
 namespace {
 
 // Also records where each painted party stands at the moment it is painted.
-class TPositionDisplay : public testing::TRecordingDisplay {
+class TPositionListener : public testing::TRecordingListener {
  public:
-  explicit TPositionDisplay(const TModelState& State) : State(State) {}
-  void PaintParty(int Party) override {
+  explicit TPositionListener(const TModelState& State) : State(State) {}
+  void PartyDisc(int Party) override {
     Calls.push_back("party " + std::to_string(Party) + " at " + std::to_string(State.Parties[Party].X) + " " +
                     std::to_string(State.Parties[Party].Y));
   }
@@ -63,47 +64,64 @@ std::vector<std::pair<int, int>> MovesOf(const std::vector<std::string>& Calls) 
   return Moves;
 }
 
-TEST(SimulationRun, CallsTheDisplayInRoundOrderWithAndWithoutTrace) {
+// A population of the window's menus: distribution index, parties index, seed.
+void WindowPopulation(TSimulation& Simulation, int Distribution, int PartiesIndex, uint32_t Seed) {
+  TPopulationSettings Settings;
+  Settings.Distribution = static_cast<TDistribution>(Distribution);
+  Settings.PartyCount = PartiesForIndex(PartiesIndex);
+  Simulation.NewPopulation(Settings, Seed);
+}
+
+TEST(SimulationRun, CallsTheListenerInRoundOrderWithAndWithoutTrace) {
   for (const bool Trace : {false, true}) {
-    auto Model = std::make_unique<TModel>();
-    StartupValues(Model->State, Model->Random, 0, 0, 31u);  // 2 parties
-    const TModelState Before = Model->State;
-    const TRandom Stream = Model->Random;
+    TSimulation Simulation;
+    WindowPopulation(Simulation, 0, 0, 31u);  // 2 parties
+    const TModelState Before = Simulation.State();
+    const TRandom Stream = Simulation.Model().Random;
 
-    TPositionDisplay Display(Model->State);
-    Display.Rounds = 0;  // 20 rounds
-    Display.Trace = Trace;
-    ASSERT_TRUE(RunSimulation(*Model, Display));
+    TPositionListener Listener(Simulation.State());
+    TRunSettings Settings;
+    Settings.MaxRound = 20;
+    Settings.Trace = Trace;
+    const TRunResult Result = Simulation.Run(Settings, Listener);
+    ASSERT_TRUE(Result.Ran);
+    EXPECT_EQ(Result.RoundsMade, 20);
 
-    ASSERT_EQ(Display.Log.size(), 41u);
-    EXPECT_EQ(Display.Log.back(), "Normal End of Job");
-    EXPECT_EQ(Display.Calls, ExpectedCalls(Before, Stream, 20, Trace, Display.Log, MovesOf(Display.Calls)))
+    ASSERT_EQ(Listener.Log.size(), 41u);
+    EXPECT_EQ(Listener.Log.back(), "Normal End of Job");
+    EXPECT_EQ(Listener.Calls, ExpectedCalls(Before, Stream, 20, Trace, Listener.Log, MovesOf(Listener.Calls)))
         << "trace " << Trace;
-    for (const auto& [X, Y] : MovesOf(Display.Calls)) {
+    for (const auto& [X, Y] : MovesOf(Listener.Calls)) {
       EXPECT_TRUE(CellInGrid(X, Y));
     }
   }
 }
 
-TEST(SimulationRun, ASecondRunContinuesFromTheFirst) {
-  auto Model = std::make_unique<TModel>();
-  StartupValues(Model->State, Model->Random, 1, 1, 8u);  // bimodal, 3 parties
-  testing::TRecordingDisplay First;
-  First.Rounds = 0;
-  First.Popularity = 1;
-  ASSERT_TRUE(RunSimulation(*Model, First));
-  const TModelState AfterFirst = Model->State;
+TEST(SimulationRun, EachRoundIsCountedThenMoved) {
+  TSimulation Simulation;
+  WindowPopulation(Simulation, 1, 1, 5u);
+  testing::TRecordingListener Listener;
+  ASSERT_TRUE(Simulation.Run(TRunSettings{3}, Listener).Ran);
+  EXPECT_EQ(Listener.Moments,
+            (std::vector<std::string>{"counted 1", "moved 1", "counted 2", "moved 2", "counted 3", "moved 3"}));
+}
 
-  TPositionDisplay Second(Model->State);
-  Second.Rounds = 1;  // "Rounds" changed between the runs, with no reset: 50 rounds now
-  Second.Popularity = 1;
+TEST(SimulationRun, ASecondRunContinuesFromTheFirst) {
+  TSimulation Simulation;
+  WindowPopulation(Simulation, 1, 1, 8u);  // bimodal, 3 parties
+  testing::TRecordingListener First;
+  ASSERT_TRUE(Simulation.Run(TRunSettings{20, TPopularity::VotesDependent}, First).Ran);
+  const TModelState AfterFirst = Simulation.State();
+
+  TPositionListener Second(Simulation.State());
   std::vector<double> LastVotesAtRoundTwo;
   Second.AtRoundStart = [&](int RoundNo) {
     if (RoundNo != 2) return;
-    for (int p = 1; p <= 3; ++p) LastVotesAtRoundTwo.push_back(Model->State.Parties[p].LastVotes);
+    for (int p = 1; p <= 3; ++p) LastVotesAtRoundTwo.push_back(Simulation.State().Parties[p].LastVotes);
   };
-  const TRandom Stream = Model->Random;
-  ASSERT_TRUE(RunSimulation(*Model, Second));
+  const TRandom Stream = Simulation.Model().Random;
+  // "Rounds" changed between the runs, with no reset: 50 rounds now.
+  ASSERT_TRUE(Simulation.Run(TRunSettings{50, TPopularity::VotesDependent}, Second).Ran);
 
   ASSERT_FALSE(Second.Calls.empty());
   EXPECT_EQ(Second.Calls.front(), "round 1");
@@ -116,24 +134,31 @@ TEST(SimulationRun, ASecondRunContinuesFromTheFirst) {
 }
 
 TEST(SimulationRun, WithNoVotersTheRunMakesOneRound) {
-  auto Model = std::make_unique<TModel>();
-  StartupValues(Model->State, Model->Random, 0, 2, 4u);
-  Model->State.VoterCount = 0;
-  testing::TRecordingDisplay Display;
-  Display.Rounds = 3;
-  ASSERT_TRUE(RunSimulation(*Model, Display));
-  EXPECT_EQ(Display.Log, (std::vector<std::string>{"1: 0.00", "2: 0.00", "3: 0.00", "4: 0.00", "5: 0.00",
-                                                   "Normal End of Job"}));
-  for (const auto& Call : Display.Calls) EXPECT_EQ(Call.rfind("chart", 0), std::string::npos);
+  TSimulation Simulation;
+  WindowPopulation(Simulation, 0, 2, 4u);
+  Simulation.Model().State.VoterCount = 0;
+  testing::TRecordingListener Listener;
+  const TRunResult Result = Simulation.Run(TRunSettings{200}, Listener);
+  ASSERT_TRUE(Result.Ran);
+  EXPECT_EQ(Result.RoundsMade, 1);
+  EXPECT_EQ(Listener.Log, (std::vector<std::string>{"1: 0.00", "2: 0.00", "3: 0.00", "4: 0.00", "5: 0.00",
+                                                    "Normal End of Job"}));
+  for (const auto& Call : Listener.Calls) EXPECT_EQ(Call.rfind("chart", 0), std::string::npos);
 }
 
 TEST(SimulationRun, ARoundsSettingOutsideTheChoicesStartsNoRun) {
-  auto Model = std::make_unique<TModel>();
-  StartupValues(Model->State, Model->Random, 0, 2, 4u);
-  testing::TRecordingDisplay Display;
-  Display.Rounds = 4;
-  EXPECT_FALSE(RunSimulation(*Model, Display));
-  EXPECT_TRUE(Display.Calls.empty());
+  TSimulation Simulation;
+  WindowPopulation(Simulation, 0, 2, 4u);
+  const TModelState Before = Simulation.State();
+  for (const int Index : {-1, 4}) {
+    testing::TRecordingListener Listener;
+    const TRunResult Result = Simulation.Run(TRunSettings{RoundsForIndex(Index)}, Listener);
+    EXPECT_FALSE(Result.Ran) << Index;
+    EXPECT_EQ(Result.RoundsMade, 0) << Index;
+    EXPECT_TRUE(Listener.Calls.empty()) << Index;
+    EXPECT_TRUE(Listener.Moments.empty()) << Index;
+    EXPECT_TRUE(Simulation.State() == Before) << Index;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
-#include "RecordingDisplay.h"
+#include "RecordingListener.h"
 #include "model/PopulationSetup.h"
 #include "model/VoteCount.h"
 
@@ -59,9 +59,8 @@ TEST(CountVotes, ThreeVotersWorkedOutByHand) {
     State.Parties[1].Popularity = 1.5;
     State.Parties[2].Popularity = 0.5;
     State.Parties[1].Votes = 17.0;
-    testing::TRecordingDisplay Display;
-    Display.Popularity = 1;
-    CountVotes(*Model, Display);
+    testing::TRecordingListener Display;
+    CountVotes(*Model, TRunSettings{20, TPopularity::VotesDependent}, Display);
     EXPECT_NEAR(State.Parties[1].Votes, 1.89011454248538991768035727228, 1e-12);
     EXPECT_NEAR(State.Parties[2].Votes, 0.125365896834201939124978574792, 1e-12);
     EXPECT_EQ(State.Parties[1].LastVotes, 17.0);
@@ -73,8 +72,8 @@ TEST(CountVotes, ThreeVotersWorkedOutByHand) {
 
 TEST(CountVotes, AVoterOnAPartysPointTurnsOutWholly) {
   auto Model = testing::HandPlacedModel({{76, 76}}, {{10, 10}, {40, 40}});
-  testing::TRecordingDisplay Display;
-  CountVotes(*Model, Display);
+  testing::TRecordingListener Display;
+  CountVotes(*Model, TRunSettings{}, Display);
   EXPECT_DOUBLE_EQ(Model->State.Parties[1].Votes + Model->State.Parties[2].Votes, 1.0);
   EXPECT_GT(Model->State.Parties[1].Votes, 0.999999);
   EXPECT_EQ(Display.Log, (std::vector<std::string>{"1: 1.00", "2: 0.00"}));
@@ -84,8 +83,8 @@ TEST(CountVotes, TotalsLieBetweenHalfAndAllOfTheVoters) {
   for (const int Distribution : {0, 1, 2}) {
     auto Model = std::make_unique<TModel>();
     StartupValues(Model->State, Model->Random, Distribution, 3, 17u);
-    testing::TRecordingDisplay Display;
-    CountVotes(*Model, Display);
+    testing::TRecordingListener Display;
+    CountVotes(*Model, TRunSettings{}, Display);
     double Sum = 0;
     for (int p = 1; p <= 10; ++p) Sum += Model->State.Parties[p].Votes;
     EXPECT_GT(Sum, 5000.0);
@@ -99,14 +98,13 @@ TEST(CountVotes, PopularityFollowsVotesOnlyUnderTheVotesDependentRule) {
   auto Model = std::make_unique<TModel>();
   StartupValues(Model->State, Model->Random, 0, 2, 23u);
   TModelState& State = Model->State;
-  testing::TRecordingDisplay Display;
-  Display.Popularity = 1;
-  CountVotes(*Model, Display);
+  testing::TRecordingListener Display;
+  CountVotes(*Model, TRunSettings{20, TPopularity::VotesDependent}, Display);
   for (int p = 1; p <= 5; ++p) EXPECT_NEAR(State.Parties[p].Popularity, State.Parties[p].Votes / 2000.0, 1e-12);
 
   const TModelState Before = State;
-  Display.Popularity = 0;  // back to "Constant": popularity freezes at its last value
-  CountVotes(*Model, Display);
+  // Back to "Constant": popularity freezes at its last value.
+  CountVotes(*Model, TRunSettings{20, TPopularity::Constant}, Display);
   for (int p = 1; p <= 5; ++p) {
     EXPECT_EQ(State.Parties[p].Popularity, Before.Parties[p].Popularity);
     EXPECT_EQ(State.Parties[p].LastVotes, Before.Parties[p].Votes);
@@ -115,8 +113,8 @@ TEST(CountVotes, PopularityFollowsVotesOnlyUnderTheVotesDependentRule) {
 
 TEST(CountVotes, WithNoPartiesNothingHappens) {
   auto Model = testing::HandPlacedModel({{76, 76}}, {});
-  testing::TRecordingDisplay Display;
-  CountVotes(*Model, Display);
+  testing::TRecordingListener Display;
+  CountVotes(*Model, TRunSettings{}, Display);
   EXPECT_TRUE(Display.Calls.empty());
 }
 

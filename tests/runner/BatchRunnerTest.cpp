@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "../model/RecordingDisplay.h"
+#include "../model/RecordingListener.h"
 #include "BatchCommand.h"
-#include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 
 namespace quorvane {
 namespace {
@@ -70,13 +69,15 @@ TEST(BatchRunner, PrintsTheLinesTheWindowsLogWouldReceive) {
   ASSERT_EQ(Outcome.Status, 0) << Outcome.Err;
   EXPECT_TRUE(Outcome.Err.empty());
 
-  auto Model = std::make_unique<TModel>();
-  StartupValues(Model->State, Model->Random, 1, 1, 7u);
-  testing::TRecordingDisplay Display;
-  Display.Rounds = 0;
-  Display.Popularity = 1;
-  RunSimulation(*Model, Display);
-  RunSimulation(*Model, Display);
+  TSimulation Simulation;
+  TPopulationSettings Population;
+  Population.Distribution = TDistribution::Bimodal;
+  Population.PartyCount = 3;
+  Simulation.NewPopulation(Population, 7u);
+  testing::TRecordingListener Display;
+  const TRunSettings Settings{20, TPopularity::VotesDependent};
+  ASSERT_TRUE(Simulation.Run(Settings, Display).Ran);
+  ASSERT_TRUE(Simulation.Run(Settings, Display).Ran);
   std::string Expected;
   for (const auto& Line : Display.Log) Expected += Line + "\n";
   EXPECT_EQ(Outcome.Out, Expected);

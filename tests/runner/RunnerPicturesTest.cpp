@@ -16,26 +16,23 @@
 #include "../qtcanvas/ImageHelpers.h"
 #include "display/ResetPaint.h"
 #include "display/PaintingRunDisplay.h"
-#include "model/Model.h"
-#include "model/PopulationSetup.h"
-#include "model/RunDisplay.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 #include "qtcanvas/QtCanvas.h"
 
 namespace quorvane::test {
 namespace {
 
-struct TRunResult {
+struct TBatchResult {
   int ExitCode = -1;
   QString Output;
   QString Errors;
 };
 
-TRunResult RunBatch(const QStringList& Arguments) {
+TBatchResult RunBatch(const QStringList& Arguments) {
   QProcess Process;
   Process.start(QStringLiteral(QUORVANE_BATCH), Arguments);
   Process.waitForFinished(-1);
-  TRunResult Result;
+  TBatchResult Result;
   Result.ExitCode = Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
   Result.Output = QString::fromUtf8(Process.readAllStandardOutput());
   Result.Errors = QString::fromUtf8(Process.readAllStandardError());
@@ -63,7 +60,7 @@ class BatchPictures : public ::testing::Test {
 };
 
 TEST_F(BatchPictures, WritesTheMapAndTheChartAsTheWindowShowsThemAfterTheSameRun) {
-  const TRunResult Run = RunBatch({"--seed", "7", "--parties", "10", "--rounds", "20", "--map-png",
+  const TBatchResult Run = RunBatch({"--seed", "7", "--parties", "10", "--rounds", "20", "--map-png",
                                    PathOf("map.png"), "--chart-png", PathOf("chart.png")});
   ASSERT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
   EXPECT_TRUE(Run.Errors.isEmpty()) << Run.Errors.toStdString();
@@ -75,17 +72,19 @@ TEST_F(BatchPictures, WritesTheMapAndTheChartAsTheWindowShowsThemAfterTheSameRun
   ASSERT_EQ(Map.size(), QSize(400, 400));
   ASSERT_EQ(Chart.size(), QSize(300, 200));
 
-  auto Model = std::make_unique<TModel>();
-  StartupValues(Model->State, Model->Random, 0, 3, 7u);
-  TWindowBoxes Window(Model->State);
-  PaintReset({Window.MapCanvas, Window.ProcessCanvas, Window.InfoCanvas}, Model->State, 1024, 768);
-  ASSERT_TRUE(RunSimulation(*Model, Window.Display));
+  TSimulation Simulation;
+  TPopulationSettings Population;
+  Population.PartyCount = 10;
+  Simulation.NewPopulation(Population, 7u);
+  TWindowBoxes Window(Simulation.State());
+  PaintReset({Window.MapCanvas, Window.ProcessCanvas, Window.InfoCanvas}, Simulation.State(), 1024, 768);
+  ASSERT_TRUE(Simulation.Run(TRunSettings{20}, Window.Display).Ran);
   EXPECT_EQ(Map.convertToFormat(QImage::Format_RGB32), Window.Map);
   EXPECT_EQ(Chart.convertToFormat(QImage::Format_RGB32), Window.Process);
 
   // The map on its own terms: each party's colour shows at its final cell and nowhere else; every
   // other pixel is its cell's level colour.
-  const TModelState& State = Model->State;
+  const TModelState& State = Simulation.State();
   for (int Y = 0; Y < 400; ++Y)
     for (int X = 0; X < 400; ++X) {
       const int Column = X / 8 + 1, Row = Y / 8 + 1;
@@ -137,7 +136,7 @@ TEST_F(BatchPictures, AFileThatCannotBeWrittenIsRefusedBeforeTheRunNamingTheFlag
       {{"--map-png", Folder, "--chart-png", PathOf("chart.png")}, "--map-png: '" + Folder + "' is a folder"},
   };
   for (const TCase& Case : Cases) {
-    const TRunResult Run = RunBatch(QStringList{"--seed", "5", "--rounds", "20"} + Case.Arguments);
+    const TBatchResult Run = RunBatch(QStringList{"--seed", "5", "--rounds", "20"} + Case.Arguments);
     EXPECT_EQ(Run.ExitCode, 2);
     const QStringList Lines = Run.Errors.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(Lines.size(), 1) << Run.Errors.toStdString();
@@ -154,7 +153,7 @@ TEST_F(BatchPictures, AnExistingFileIsReplacedWholeOnlyWithForce) {
   ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
   Old.write(QByteArray(100000, 'x'));
   Old.close();
-  const TRunResult Refused = RunBatch({"--seed", "9", "--rounds", "20", "--map-png", PathOf("map.png")});
+  const TBatchResult Refused = RunBatch({"--seed", "9", "--rounds", "20", "--map-png", PathOf("map.png")});
   EXPECT_EQ(Refused.ExitCode, 2);
   EXPECT_TRUE(Refused.Errors.contains("--map-png: '" + PathOf("map.png") + "' exists; add --force to replace it"))
       << Refused.Errors.toStdString();
@@ -166,7 +165,7 @@ TEST_F(BatchPictures, AnExistingFileIsReplacedWholeOnlyWithForce) {
 
 TEST_F(BatchPictures, AnEmptyOrMissingFileNameIsAnOptionError) {
   for (const QStringList& Arguments : {QStringList{"--map-png", ""}, QStringList{"--chart-png"}}) {
-    const TRunResult Run = RunBatch(Arguments);
+    const TBatchResult Run = RunBatch(Arguments);
     EXPECT_EQ(Run.ExitCode, 2);
     EXPECT_TRUE(Run.Output.isEmpty());
     EXPECT_EQ(Run.Errors.count('\n'), 1) << Run.Errors.toStdString();

@@ -9,13 +9,9 @@
 #include <QPen>
 #include <QPolygon>
 
-#include <memory>
-
 #include "display/MapView.h"
 #include "display/PaintingRunDisplay.h"
-#include "model/Model.h"
-#include "model/PopulationSetup.h"
-#include "model/SimulationRun.h"
+#include "model/Simulation.h"
 #include "qtcanvas/QtCanvas.h"
 
 namespace quorvane {
@@ -90,16 +86,22 @@ QImage EndGlyph() {
 }
 
 QImage Picture() {
-  auto Model = std::make_unique<TModel>();
-  StartupValues(Model->State, Model->Random, 1, 2, 20240613u);
+  TSimulation Simulation;
+  TPopulationSettings Population;
+  Population.Distribution = TDistribution::Bimodal;
+  Population.PartyCount = 5;
+  Simulation.NewPopulation(Population, 20240613u);
   QImage Map(BoxSizes[0], BoxSizes[1], QImage::Format_RGB32);
   QImage Chart(BoxSizes[2], BoxSizes[3], QImage::Format_RGB32);
   TQtCanvas MapCanvas(Map);
   TQtCanvas ChartCanvas(Chart);
   StrategyMap(MapCanvas, 2 * BoxSizes[0], 2 * BoxSizes[1]);
-  DrawMap(MapCanvas, Model->State);
-  TPaintingRunDisplay Run(MapCanvas, ChartCanvas, Model->State, {1, 0, true});  // 50 rounds, "Trace" ticked
-  RunSimulation(*Model, Run);
+  DrawMap(MapCanvas, Simulation.State());
+  TPaintingRunDisplay Painting(MapCanvas, ChartCanvas, Simulation.State());
+  TRunSettings Run;
+  Run.MaxRound = 50;
+  Run.Trace = true;
+  Simulation.Run(Run, Painting);
   return Map.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -1,0 +1,39 @@
+// The set-up and the run are the model's own functions; what is added here is only what every front
+// end used to do around them by itself, in the same order: the settings checked before anything is
+// touched, the parties' counts cleared before a set-up, the round loop made with the run's settings.
+#include "Simulation.h"
+
+#include "PopulationSetup.h"
+#include "SimulationRun.h"
+
+namespace quorvane {
+
+TSimulation::TSimulation(const TEngineSettings& Engine) : TheModel(std::make_unique<TModel>()) {
+  TheModel->Engine.Settings = Engine;
+}
+
+void TSimulation::NewPopulation(const TPopulationSettings& Settings, uint32_t Seed) {
+  CheckPopulationSettings(Settings);
+  TheModel->State.Parties = {};
+  StartupValues(TheModel->State, TheModel->Random, Settings, Seed);
+}
+
+uint32_t TSimulation::NewPopulation(const TPopulationSettings& Settings) {
+  CheckPopulationSettings(Settings);
+  TheModel->State.Parties = {};
+  return StartupValues(TheModel->State, TheModel->Random, Settings);
+}
+
+TRunResult TSimulation::Run(const TRunSettings& Settings, TRunListener& Listener) {
+  if (RunSettingsFault(Settings)) return {};
+  TSimulationRun Loop(*TheModel, Settings, Listener);
+  Loop.Run();
+  return {true, Loop.RoundNo};
+}
+
+TRunResult TSimulation::Run(const TRunSettings& Settings) {
+  TRunListener Nobody;
+  return Run(Settings, Nobody);
+}
+
+}  // namespace quorvane
