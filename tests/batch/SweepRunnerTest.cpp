@@ -75,13 +75,14 @@ TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
   EXPECT_EQ(std::set<std::string>(Logs.begin(), Logs.end()).size(), 8u) << "eight different seeds";
 }
 
-// An item holding more than the bound hands its text over in pieces as soon as it is the next to
-// be written: the text put out is the same, piece by piece, whatever the threads, and the runs are
-// counted as they finish.
-TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
+// An item holding more than the bound hands its log and rows over in pieces as soon as it is the
+// next to be written: what is put out is the same, piece by piece, whatever the threads, and the
+// runs are counted as they finish.
+TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
   const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {10000}, {2}, {20}, {0, 1}});
   struct TResult {
-    std::string Log, Csv, Summary, PartySummary;
+    std::string Log;
+    TTableRows Rows;
     std::size_t Calls = 0;
     uint64_t RunsCounted = 0;
   };
@@ -103,9 +104,8 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
                   [&](const TItemOutput& Output, std::string&) {
                     ++Result.Calls;
                     Result.Log += Output.Log;
-                    Result.Csv += Output.Csv;
-                    Result.Summary += Output.Summary;
-                    Result.PartySummary += Output.PartySummary;
+                    TTableRows Copy = Output.Rows;
+                    Result.Rows.Take(Copy);
                     return true;
                   },
                   Error),
@@ -119,12 +119,13 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
   EXPECT_GT(Pieces.Calls, 10u) << "the items were handed over in pieces";
   EXPECT_EQ(Whole.RunsCounted, 30u);
   EXPECT_EQ(Pieces.RunsCounted, 30u);
-  EXPECT_FALSE(Whole.Csv.empty());
+  EXPECT_EQ(Whole.Rows.Rounds.size(), 5u * 2 * 3 * 20 * 2) << "items x popularity x runs x rounds x parties";
+  EXPECT_EQ(Whole.Rows.Summaries.size(), 30u);
+  EXPECT_EQ(Whole.Rows.PartyRows.size(), 60u);
   EXPECT_EQ(Pieces.Log, Whole.Log);
-  EXPECT_EQ(Pieces.Csv, Whole.Csv);
-  EXPECT_EQ(Pieces.Summary, Whole.Summary);
-  EXPECT_FALSE(Whole.PartySummary.empty());
-  EXPECT_EQ(Pieces.PartySummary, Whole.PartySummary);
+  EXPECT_TRUE(Pieces.Rows.Rounds == Whole.Rows.Rounds);
+  EXPECT_TRUE(Pieces.Rows.Summaries == Whole.Rows.Summaries);
+  EXPECT_TRUE(Pieces.Rows.PartyRows == Whole.Rows.PartyRows);
 }
 
 // Settings out of range, which only a caller other than the command line can give, stop the sweep

@@ -1,0 +1,90 @@
+// Each field is written straight into the text from a small stack buffer, so a row costs no
+// allocation beyond the text's own growth.
+#include "TableCsv.h"
+
+#include <array>
+#include <charconv>
+
+namespace quorvane {
+
+namespace {
+
+void AppendWhole(std::string& Text, int64_t Value) {
+  std::array<char, 24> Digits{};
+  const auto Result = std::to_chars(Digits.data(), Digits.data() + Digits.size(), Value);
+  Text.append(Digits.data(), Result.ptr);
+}
+
+void AppendReal(std::string& Text, double Value) {
+  std::array<char, 32> Digits{};
+  const auto Result = std::to_chars(Digits.data(), Digits.data() + Digits.size(), Value);
+  Text.append(Digits.data(), Result.ptr);
+}
+
+template <typename TRow>
+std::string HeaderOf(const TTableColumns<TRow>& Columns) {
+  std::string Text;
+  for (const TTableColumn<TRow>& Column : Columns) {
+    if (!Text.empty()) Text.push_back(',');
+    Text += Column.Name;
+  }
+  return Text + "\n";
+}
+
+template <typename TRow>
+void AppendRows(std::string& Text, const TTableColumns<TRow>& Columns, const std::vector<TRow>& Rows) {
+  for (const TRow& Row : Rows) {
+    bool First = true;
+    for (const TTableColumn<TRow>& Column : Columns) {
+      if (!First) Text.push_back(',');
+      First = false;
+      switch (Column.Type) {
+        case TColumnType::Whole:
+          AppendWhole(Text, Column.Whole(Row));
+          break;
+        case TColumnType::Real:
+          if (const std::optional<double> Value = Column.Real(Row)) AppendReal(Text, *Value);
+          break;
+        case TColumnType::Word:
+          Text += Column.Word(Row);
+          break;
+      }
+    }
+    Text.push_back('\n');
+  }
+}
+
+}  // namespace
+
+std::string NumberText(double Value) {
+  std::string Text;
+  AppendReal(Text, Value);
+  return Text;
+}
+
+const std::string& CsvHeader() {
+  static const std::string Header = HeaderOf(RoundColumns());
+  return Header;
+}
+
+const std::string& SummaryHeader() {
+  static const std::string Header = HeaderOf(RunSummaryColumns());
+  return Header;
+}
+
+const std::string& PartySummaryHeader() {
+  static const std::string Header = HeaderOf(PartySummaryColumns());
+  return Header;
+}
+
+void AppendCsv(std::string& Text, const std::vector<TRoundRow>& Rows) { AppendRows(Text, RoundColumns(), Rows); }
+
+void AppendCsv(std::string& Text, const std::vector<TRunSummaryRow>& Rows) {
+  AppendRows(Text, RunSummaryColumns(), Rows);
+}
+
+void AppendCsv(std::string& Text, const std::vector<TPartySummaryRow>& Rows) {
+  AppendRows(Text, PartySummaryColumns(), Rows);
+}
+
+}  // namespace quorvane
