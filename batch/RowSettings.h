@@ -29,14 +29,16 @@ template <typename TRow>
 void AddSettingsColumns(TTableColumns<TRow>& Columns, bool WithVoters) {
   Columns.push_back(WholeColumn<TRow>("run", [](const TRow& Row) { return static_cast<int64_t>(Row.Settings.Run); }));
   Columns.push_back(WholeColumn<TRow>("seed", [](const TRow& Row) { return int64_t{Row.Settings.Seed}; }));
-  Columns.push_back(WordColumn<TRow>(
-      "distribution", [](const TRow& Row) -> const std::string& { return DistributionName(Row.Settings.DistributionIndex); }));
+  Columns.push_back(WordColumn<TRow>("distribution", [](const TRow& Row) -> const std::string& {
+    return DistributionName(Row.Settings.DistributionIndex);
+  }));
   if (WithVoters)
     Columns.push_back(WholeColumn<TRow>("voters", [](const TRow& Row) { return int64_t{Row.Settings.Voters}; }));
   Columns.push_back(WholeColumn<TRow>("parties", [](const TRow& Row) { return int64_t{Row.Settings.Parties}; }));
   Columns.push_back(WholeColumn<TRow>("rounds", [](const TRow& Row) { return int64_t{Row.Settings.Rounds}; }));
-  Columns.push_back(WordColumn<TRow>(
-      "popularity", [](const TRow& Row) -> const std::string& { return PopularityWords()[Row.Settings.PopularityRule]; }));
+  Columns.push_back(WordColumn<TRow>("popularity", [](const TRow& Row) -> const std::string& {
+    return PopularityWords()[Row.Settings.PopularityRule];
+  }));
   Columns.push_back(
       WholeColumn<TRow>("run_in_sequence", [](const TRow& Row) { return int64_t{Row.Settings.RunInSequence}; }));
 }

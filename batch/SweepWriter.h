@@ -1,7 +1,8 @@
 // The end of the runner's pipeline: each item's output, in sweep order, put where the options send
-// it. The log lines go to standard output, the rows as CSV text (TableCsv.h) to the streams of the
-// output set (a temporary file each, or standard output), and the progress display moves on. The writer owns no file: the
-// output set (OutputSet.h) makes, commits or abandons them, so every output follows one rule.
+// it. The log lines go to standard output, the rows as CSV text (TableCsv.h) to the streams of
+// the output set (a temporary file each, or standard output), and the progress display moves on.
+// The writer owns no file: the output set (OutputSet.h) makes, commits or abandons them, so every
+// output follows one rule.
 #pragma once
 
 #include <cstdint>

@@ -114,7 +114,7 @@ py::object ColumnsToPython(TTableArrays<TRow>& Table) {
 
 // The columns of one of a run's tables.
 template <typename TRow>
-py::object TableOf(const TTableColumns<TRow>& Columns, const std::vector<TRow>& Rows) {
+py::object RunTableArrays(const TTableColumns<TRow>& Columns, const std::vector<TRow>& Rows) {
   TTableArrays<TRow> Table(Columns);
   Table.Reserve(Rows.size());
   Table.Append(Rows);
@@ -229,9 +229,10 @@ PYBIND11_MODULE(_core, Module) {
                                            {R.PartyCount * 8, 8, 4}, Self);
                              })
       .def_property_readonly("log_text", [](const TRunRecord& R) { return R.Log; })
-      .def("rows", [](const TRunRecord& R) { return TableOf(RoundColumns(), R.Rows.Rounds); })
-      .def("summary", [](const TRunRecord& R) { return TableOf(RunSummaryColumns(), R.Rows.Summaries); })
-      .def("party_summary", [](const TRunRecord& R) { return TableOf(PartySummaryColumns(), R.Rows.PartyRows); });
+      .def("rows", [](const TRunRecord& R) { return RunTableArrays(RoundColumns(), R.Rows.Rounds); })
+      .def("summary", [](const TRunRecord& R) { return RunTableArrays(RunSummaryColumns(), R.Rows.Summaries); })
+      .def("party_summary",
+           [](const TRunRecord& R) { return RunTableArrays(PartySummaryColumns(), R.Rows.PartyRows); });
 
   py::class_<TPopulation>(Module, "Population")
       .def(py::init(&MakePopulation), py::arg("flags"), py::arg("voters"))

@@ -38,7 +38,7 @@ std::vector<TRow> RowsOfRuns(std::initializer_list<uint64_t> Runs) {
   return Rows;
 }
 
-TItemOutput Output(std::string Log, std::initializer_list<uint64_t> Rounds, std::initializer_list<uint64_t> Summaries,
+TItemOutput ItemOf(std::string Log, std::initializer_list<uint64_t> Rounds, std::initializer_list<uint64_t> Summaries,
                    std::initializer_list<uint64_t> Parties) {
   TItemOutput Output;
   Output.Log = std::move(Log);
@@ -68,8 +68,8 @@ TEST_F(SweepWriter, PutsTheLogOutAndTheRowsAfterTheHeaders) {
                       {&Parties, "--party-summary", "parties.csv"}, nullptr);
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error)) << Error;
-  ASSERT_TRUE(Writer.Write(Output("1: 2.00\n", {1}, {1}, {1, 2}), Error)) << Error;
-  ASSERT_TRUE(Writer.Write(Output("", {2}, {2}, {3}), Error)) << Error;
+  ASSERT_TRUE(Writer.Write(ItemOf("1: 2.00\n", {1}, {1}, {1, 2}), Error)) << Error;
+  ASSERT_TRUE(Writer.Write(ItemOf("", {2}, {2}, {3}), Error)) << Error;
   ASSERT_TRUE(Rows.Flush() && Summary.Flush() && Parties.Flush());
   EXPECT_EQ(Contents(Log), "1: 2.00\n");
   EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), CsvHeader() + CsvOf(RowsOfRuns<TRoundRow>({1, 2})));
@@ -101,7 +101,7 @@ TEST_F(SweepWriter, ALogThatCannotBeWrittenStopsTheSweep) {
   TSweepWriter Writer(ReadOnly, {}, {}, {}, nullptr);
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error));
-  EXPECT_FALSE(Writer.Write(Output("1: 2.00\n", {}, {}, {}), Error));
+  EXPECT_FALSE(Writer.Write(ItemOf("1: 2.00\n", {}, {}, {}), Error));
   EXPECT_EQ(Error, "cannot write the log to standard output: Bad file descriptor");
   std::fclose(ReadOnly);
 }
