@@ -1,7 +1,8 @@
 // A party's cell and the first still round are whole numbers that may be missing, so they are
 // real columns: their type then does not depend on whether a sweep happened to have a run with
 // fewer parties or one that never stood still. A whole double is written without a fraction, so
-// the text is the same as a count's.
+// the text is the same as a count's. Every population has a first party (the set-up refuses
+// fewer), so its cell is never missing and stays a whole column.
 #include "RunSummaryRow.h"
 
 #include <string>
@@ -16,12 +17,17 @@ const TTableColumns<TRunSummaryRow>& RunSummaryColumns() {
     AddSettingsColumns(C, false);
     for (int p = 1; p <= MaxParties; ++p) {
       const std::string Party = "party" + std::to_string(p);
-      C.push_back(RealColumn<R>(Party + "_x", [p](const R& Row) {
-        return p <= Row.Settings.Parties ? TMaybe(Row.X[p]) : std::nullopt;
-      }));
-      C.push_back(RealColumn<R>(Party + "_y", [p](const R& Row) {
-        return p <= Row.Settings.Parties ? TMaybe(Row.Y[p]) : std::nullopt;
-      }));
+      if (p == 1) {
+        C.push_back(WholeColumn<R>(Party + "_x", [](const R& Row) { return int64_t{Row.X[1]}; }));
+        C.push_back(WholeColumn<R>(Party + "_y", [](const R& Row) { return int64_t{Row.Y[1]}; }));
+      } else {
+        C.push_back(RealColumn<R>(Party + "_x", [p](const R& Row) {
+          return p <= Row.Settings.Parties ? TMaybe(Row.X[p]) : std::nullopt;
+        }));
+        C.push_back(RealColumn<R>(Party + "_y", [p](const R& Row) {
+          return p <= Row.Settings.Parties ? TMaybe(Row.Y[p]) : std::nullopt;
+        }));
+      }
       C.push_back(RealColumn<R>(Party + "_share", [p](const R& Row) {
         return p <= Row.Settings.Parties ? Row.Share[p] : std::nullopt;
       }));

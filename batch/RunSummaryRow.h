@@ -15,7 +15,7 @@ namespace quorvane {
 
 struct TRunSummaryRow {
   TRowSettings Settings;
-  // Entries 1 .. Settings.Parties: the final cells and shares of the last count.
+  // Entries 1 .. Settings.Parties (at least 1): the final cells, and the shares of the last count.
   std::array<int32_t, MaxParties + 1> X{};
   std::array<int32_t, MaxParties + 1> Y{};
   std::array<std::optional<double>, MaxParties + 1> Share{};

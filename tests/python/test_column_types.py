@@ -1,6 +1,6 @@
 """A column's dtype is the type its table declares, never a guess from the values of one sweep: a
 real column whose values all happen to be whole (the votes under the constant rule, a turnout of
-1, the cells of the parties every run had) is float64 like any other, so frames of different
+1, the cells of a second party in a sweep where every run had one) is float64 like any other, so frames of different
 sweeps concatenate without a column changing its type. Whole columns are int64, words categorical
 with their categories in the order they first appear, and a missing number is NaN."""
 
@@ -64,7 +64,6 @@ def test_a_whole_valued_real_column_holds_the_whole_values():
     cells = summary.loc[three, ["party3_x", "party3_y"]].to_numpy()
     assert not np.isnan(cells).any() and (cells == np.round(cells)).all()
     assert ((cells >= 1) & (cells <= 50)).all()
-    assert declared("summary", "party1_x") == declared("summary", "party3_x")
 
 
 def test_a_column_without_any_value_is_nan():
