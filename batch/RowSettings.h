@@ -4,6 +4,7 @@
 // summary) or further along the row (the older tables, which keep their columns' places).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "SettingWords.h"
@@ -27,6 +28,7 @@ struct TRowSettings {
 // from the rows' member Settings.
 template <typename TRow>
 void AddSettingsColumns(TTableColumns<TRow>& Columns, bool WithVoters) {
+  const std::size_t First = Columns.size();
   Columns.push_back(WholeColumn<TRow>("run", [](const TRow& Row) { return static_cast<int64_t>(Row.Settings.Run); }));
   Columns.push_back(WholeColumn<TRow>("seed", [](const TRow& Row) { return int64_t{Row.Settings.Seed}; }));
   Columns.push_back(WordColumn<TRow>("distribution", [](const TRow& Row) -> const std::string& {
@@ -41,6 +43,7 @@ void AddSettingsColumns(TTableColumns<TRow>& Columns, bool WithVoters) {
   }));
   Columns.push_back(
       WholeColumn<TRow>("run_in_sequence", [](const TRow& Row) { return int64_t{Row.Settings.RunInSequence}; }));
+  for (std::size_t c = First; c < Columns.size(); ++c) Columns[c].OfSettings = true;
 }
 
 }  // namespace quorvane

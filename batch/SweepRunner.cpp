@@ -19,6 +19,7 @@
 #include <pthread.h>
 
 #include "PictureFolder.h"
+#include "TableCsv.h"
 #include "model/PopulationSetup.h"
 #include "model/SimulationRun.h"
 
@@ -56,7 +57,14 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   const auto TakeRecorded = [&] {
     Output.Log += Recorder.Log;
     Recorder.Log.clear();
-    Output.Rows.Take(Recorder.Rows);
+    if (Plan.RowsAsText) {
+      AppendCsv(Output.Csv, Recorder.Rows.Rounds);
+      AppendCsv(Output.Summary, Recorder.Rows.Summaries);
+      AppendCsv(Output.PartySummary, Recorder.Rows.PartyRows);
+      Recorder.Rows.Clear();
+    } else {
+      Output.Rows.Take(Recorder.Rows);
+    }
   };
   for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
@@ -123,8 +131,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
       Changed.notify_all();
       return false;
     }
-    Output.Log.clear();
-    Output.Rows.Clear();
+    Output.Clear();
     return true;
   };
 

@@ -26,10 +26,21 @@ namespace quorvane {
 struct TItemOutput {
   std::string Log;
   TTableRows Rows;
+  // With TSweepPlan::RowsAsText, the rows as the tables' CSV lines instead (TableCsv.h).
+  std::string Csv, Summary, PartySummary;
   std::string Error;  // a picture not written, or settings out of range: the sweep stops
 
   // The memory the log and the rows take.
-  std::size_t Bytes() const { return Log.size() + Rows.Bytes(); }
+  std::size_t Bytes() const {
+    return Log.size() + Rows.Bytes() + Csv.size() + Summary.size() + PartySummary.size();
+  }
+  void Clear() {
+    Log.clear();
+    Rows.Clear();
+    Csv.clear();
+    Summary.clear();
+    PartySummary.clear();
+  }
 };
 
 struct TSweepPlan {
@@ -44,6 +55,9 @@ struct TSweepPlan {
   bool StopWhenStill = false;
   std::size_t CacheBytes = DefaultCacheBytes;
   TRunRecorder::TWants Wants;
+  // The rows become CSV text in the worker threads, which share the formatting out as they share
+  // the runs; the sink then only writes. Without, the sink gets the typed rows.
+  bool RowsAsText = false;
   std::string PngDir;         // empty: no pictures per run
   TPicturesFactory Pictures;  // needed with PngDir, or with the last item's pictures below
   std::string LastMapPath;    // pictures of the slice's very last run, empty for none

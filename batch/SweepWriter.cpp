@@ -1,6 +1,7 @@
 // Only one thread writes at a time (the sweep hands over the rows in order), so nothing here is
-// shared between threads; the workers never touch a stream or a file. The rows become text here,
-// one table at a time, in a buffer that keeps its memory from one item to the next.
+// shared between threads; the workers never touch a stream or a file. Rows the workers did not
+// already turn into text (TSweepPlan::RowsAsText) become text here, one table at a time, in a
+// buffer that keeps its memory from one item to the next.
 #include "SweepWriter.h"
 
 #include <cstring>
@@ -42,8 +43,9 @@ bool TSweepWriter::Write(const TItemOutput& Output, std::string& Error) {
       return false;
     }
   }
-  return WriteRows(Csv, Output.Rows.Rounds, Error) && WriteRows(Summary, Output.Rows.Summaries, Error) &&
-         WriteRows(PartySummary, Output.Rows.PartyRows, Error);
+  return WriteTable(Csv, Output.Csv, Error) && WriteRows(Csv, Output.Rows.Rounds, Error) &&
+         WriteTable(Summary, Output.Summary, Error) && WriteRows(Summary, Output.Rows.Summaries, Error) &&
+         WriteTable(PartySummary, Output.PartySummary, Error) && WriteRows(PartySummary, Output.Rows.PartyRows, Error);
 }
 
 }  // namespace quorvane

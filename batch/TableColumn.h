@@ -27,6 +27,9 @@ struct TTableColumn {
   std::function<int64_t(const TRow&)> Whole;
   std::function<std::optional<double>(const TRow&)> Real;
   std::function<const std::string&(const TRow&)> Word;
+  // Reads nothing but the row's settings block, the same for every row of a run, so a writer may
+  // reuse the column's text from the row before.
+  bool OfSettings = false;
 };
 
 template <typename TRow>

@@ -1,5 +1,6 @@
 // Each field is written straight into the text from a small stack buffer, so a row costs no
-// allocation beyond the text's own growth.
+// allocation beyond the text's own growth; the settings that open the rows of one run are written
+// once for the run.
 #include "TableCsv.h"
 
 #include <array>
@@ -31,25 +32,42 @@ std::string HeaderOf(const TTableColumns<TRow>& Columns) {
   return Text + "\n";
 }
 
+// Columns [Begin, End) of Row, each after a comma but the table's first.
+template <typename TRow>
+void AppendFields(std::string& Text, const TTableColumns<TRow>& Columns, const TRow& Row, std::size_t Begin,
+                  std::size_t End) {
+  for (std::size_t c = Begin; c < End; ++c) {
+    const TTableColumn<TRow>& Column = Columns[c];
+    if (c > 0) Text.push_back(',');
+    switch (Column.Type) {
+      case TColumnType::Whole:
+        AppendWhole(Text, Column.Whole(Row));
+        break;
+      case TColumnType::Real:
+        if (const std::optional<double> Value = Column.Real(Row)) AppendReal(Text, *Value);
+        break;
+      case TColumnType::Word:
+        Text += Column.Word(Row);
+        break;
+    }
+  }
+}
+
+// The settings block that opens a row is written once per run and copied for its other rows.
 template <typename TRow>
 void AppendRows(std::string& Text, const TTableColumns<TRow>& Columns, const std::vector<TRow>& Rows) {
+  std::size_t Leading = 0;
+  while (Leading < Columns.size() && Columns[Leading].OfSettings) ++Leading;
+  std::string Prefix;
+  const TRow* PrefixRow = nullptr;
   for (const TRow& Row : Rows) {
-    bool First = true;
-    for (const TTableColumn<TRow>& Column : Columns) {
-      if (!First) Text.push_back(',');
-      First = false;
-      switch (Column.Type) {
-        case TColumnType::Whole:
-          AppendWhole(Text, Column.Whole(Row));
-          break;
-        case TColumnType::Real:
-          if (const std::optional<double> Value = Column.Real(Row)) AppendReal(Text, *Value);
-          break;
-        case TColumnType::Word:
-          Text += Column.Word(Row);
-          break;
-      }
+    if (PrefixRow == nullptr || !(Row.Settings == PrefixRow->Settings)) {
+      Prefix.clear();
+      AppendFields(Prefix, Columns, Row, 0, Leading);
+      PrefixRow = &Row;
     }
+    Text += Prefix;
+    AppendFields(Text, Columns, Row, Leading, Columns.size());
     Text.push_back('\n');
   }
 }

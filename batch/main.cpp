@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
   if (Run.SeedFromClock && LogMode) std::fprintf(stderr, "seed: %u\n", static_cast<unsigned>(FirstSeed));
 
   Plan.Wants = {LogMode, Csv != TOutputSet::None, Summary != TOutputSet::None, PartySummary != TOutputSet::None};
+  Plan.RowsAsText = true;
   if (PngDir != TOutputSet::None) Plan.PngDir = Outputs.WritePath(PngDir);
   if (Map != TOutputSet::None) Plan.LastMapPath = Outputs.WritePath(Map);
   if (Chart != TOutputSet::None) Plan.LastChartPath = Outputs.WritePath(Chart);

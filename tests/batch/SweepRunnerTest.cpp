@@ -11,6 +11,7 @@
 
 #include "batch/Interrupt.h"
 #include "batch/SweepRunner.h"
+#include "batch/TableCsv.h"
 
 namespace quorvane {
 namespace {
@@ -76,23 +77,25 @@ TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
 }
 
 // An item holding more than the bound hands its log and rows over in pieces as soon as it is the
-// next to be written: what is put out is the same, piece by piece, whatever the threads, and the
-// runs are counted as they finish.
+// next to be written: what is put out is the same, piece by piece, whatever the threads, whether
+// the workers turn the rows into text or not, and the runs are counted as they finish.
 TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
   const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {10000}, {2}, {20}, {0, 1}});
   struct TResult {
     std::string Log;
     TTableRows Rows;
+    std::string Csv, Summary, PartySummary;
     std::size_t Calls = 0;
     uint64_t RunsCounted = 0;
   };
-  const auto Run = [&](int Threads, std::size_t PieceBytes) {
+  const auto Run = [&](int Threads, std::size_t PieceBytes, bool AsText) {
     TSweepPlan Plan;
     Plan.Sweep = &Sweep;
     Plan.Range = {0, Sweep.Size()};
     Plan.Runs = 3;
     Plan.Threads = Threads;
     Plan.Wants = {true, true, true, true};
+    Plan.RowsAsText = AsText;
     Plan.PieceBytes = PieceBytes;
     std::atomic<uint64_t> Finished{0};
     Plan.RunsFinished = &Finished;
@@ -106,6 +109,9 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
                     Result.Log += Output.Log;
                     TTableRows Copy = Output.Rows;
                     Result.Rows.Take(Copy);
+                    Result.Csv += Output.Csv;
+                    Result.Summary += Output.Summary;
+                    Result.PartySummary += Output.PartySummary;
                     return true;
                   },
                   Error),
@@ -113,19 +119,34 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
     Result.RunsCounted = Finished.load();
     return Result;
   };
-  const TResult Whole = Run(1, std::size_t{1} << 30);
-  const TResult Pieces = Run(3, 1);
+  const TResult Whole = Run(1, std::size_t{1} << 30, false);
   EXPECT_EQ(Whole.Calls, 10u);
-  EXPECT_GT(Pieces.Calls, 10u) << "the items were handed over in pieces";
   EXPECT_EQ(Whole.RunsCounted, 30u);
-  EXPECT_EQ(Pieces.RunsCounted, 30u);
   EXPECT_EQ(Whole.Rows.Rounds.size(), 5u * 2 * 3 * 20 * 2) << "items x popularity x runs x rounds x parties";
   EXPECT_EQ(Whole.Rows.Summaries.size(), 30u);
   EXPECT_EQ(Whole.Rows.PartyRows.size(), 60u);
-  EXPECT_EQ(Pieces.Log, Whole.Log);
-  EXPECT_TRUE(Pieces.Rows.Rounds == Whole.Rows.Rounds);
-  EXPECT_TRUE(Pieces.Rows.Summaries == Whole.Rows.Summaries);
-  EXPECT_TRUE(Pieces.Rows.PartyRows == Whole.Rows.PartyRows);
+  EXPECT_TRUE(Whole.Csv.empty() && Whole.Summary.empty() && Whole.PartySummary.empty());
+  std::string Csv, Summary, PartySummary;
+  AppendCsv(Csv, Whole.Rows.Rounds);
+  AppendCsv(Summary, Whole.Rows.Summaries);
+  AppendCsv(PartySummary, Whole.Rows.PartyRows);
+  for (const bool AsText : {false, true}) {
+    const TResult Pieces = Run(3, 1, AsText);
+    EXPECT_GT(Pieces.Calls, 10u) << "the items were handed over in pieces";
+    EXPECT_EQ(Pieces.RunsCounted, 30u);
+    EXPECT_EQ(Pieces.Log, Whole.Log);
+    if (AsText) {
+      EXPECT_TRUE(Pieces.Rows.Empty());
+      EXPECT_EQ(Pieces.Csv, Csv);
+      EXPECT_EQ(Pieces.Summary, Summary);
+      EXPECT_EQ(Pieces.PartySummary, PartySummary);
+    } else {
+      EXPECT_TRUE(Pieces.Rows.Rounds == Whole.Rows.Rounds);
+      EXPECT_TRUE(Pieces.Rows.Summaries == Whole.Rows.Summaries);
+      EXPECT_TRUE(Pieces.Rows.PartyRows == Whole.Rows.PartyRows);
+      EXPECT_TRUE(Pieces.Csv.empty());
+    }
+  }
 }
 
 // Settings out of range, which only a caller other than the command line can give, stop the sweep

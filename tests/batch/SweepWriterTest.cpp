@@ -70,13 +70,20 @@ TEST_F(SweepWriter, PutsTheLogOutAndTheRowsAfterTheHeaders) {
   ASSERT_TRUE(Writer.Open(Error)) << Error;
   ASSERT_TRUE(Writer.Write(ItemOf("1: 2.00\n", {1}, {1}, {1, 2}), Error)) << Error;
   ASSERT_TRUE(Writer.Write(ItemOf("", {2}, {2}, {3}), Error)) << Error;
+  // Rows the workers already turned into text.
+  TItemOutput Text;
+  Text.Csv = CsvOf(RowsOfRuns<TRoundRow>({3}));
+  Text.Summary = CsvOf(RowsOfRuns<TRunSummaryRow>({3}));
+  Text.PartySummary = CsvOf(RowsOfRuns<TPartySummaryRow>({4}));
+  ASSERT_TRUE(Writer.Write(Text, Error)) << Error;
   ASSERT_TRUE(Rows.Flush() && Summary.Flush() && Parties.Flush());
   EXPECT_EQ(Contents(Log), "1: 2.00\n");
-  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), CsvHeader() + CsvOf(RowsOfRuns<TRoundRow>({1, 2})));
-  EXPECT_EQ(testing::ReadAll(Folder / "summary.csv"), SummaryHeader() + CsvOf(RowsOfRuns<TRunSummaryRow>({1, 2})));
+  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), CsvHeader() + CsvOf(RowsOfRuns<TRoundRow>({1, 2, 3})));
+  EXPECT_EQ(testing::ReadAll(Folder / "summary.csv"),
+            SummaryHeader() + CsvOf(RowsOfRuns<TRunSummaryRow>({1, 2, 3})));
   EXPECT_EQ(testing::ReadAll(Folder / "parties.csv"),
-            PartySummaryHeader() + CsvOf(RowsOfRuns<TPartySummaryRow>({1, 2, 3})));
-  EXPECT_EQ(Rows.Lines(), 3u);
+            PartySummaryHeader() + CsvOf(RowsOfRuns<TPartySummaryRow>({1, 2, 3, 4})));
+  EXPECT_EQ(Rows.Lines(), 4u);
 }
 
 TEST_F(SweepWriter, ATableThatCannotTakeTheRowsIsNamed) {

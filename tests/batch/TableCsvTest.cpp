@@ -124,5 +124,34 @@ TEST(TableCsv, AMissingNumberIsAnEmptyField) {
   EXPECT_EQ(Line.at("voter_mean_y"), "");
 }
 
+// Rows written together are the lines of each row written alone, whichever of their settings
+// change from one row to the next.
+TEST(TableCsv, RowsTogetherAreTheLinesOfEachRowAlone) {
+  std::vector<TRoundRow> Rows(8);
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    Rows[i].Party = static_cast<int32_t>(i + 1);
+    Rows[i].Votes = 0.5 * static_cast<double>(i);
+  }
+  Rows[2].Settings.Run = 2;
+  Rows[3].Settings.Run = 2;
+  Rows[4].Settings.Seed = 9;
+  Rows[5].Settings.DistributionIndex = 2;
+  Rows[6].Settings.PopularityRule = 1;
+  Rows[7].Settings.Voters = 5;
+  std::string Together, Alone;
+  AppendCsv(Together, Rows);
+  for (const TRoundRow& Row : Rows) AppendCsv(Alone, std::vector<TRoundRow>{Row});
+  EXPECT_EQ(Together, Alone);
+  std::vector<TPartySummaryRow> Parties(3);
+  Parties[1].Settings.Voters = 7;
+  Parties[2].Settings.RunInSequence = 3;
+  Together.clear();
+  Alone.clear();
+  AppendCsv(Together, Parties);
+  for (const TPartySummaryRow& Row : Parties) AppendCsv(Alone, std::vector<TPartySummaryRow>{Row});
+  EXPECT_EQ(Together, Alone);
+  EXPECT_EQ(Fields(Together.substr(Together.find('\n') + 1)).at(3), "7") << "the voters sit in the settings";
+}
+
 }  // namespace
 }  // namespace quorvane
