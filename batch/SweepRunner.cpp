@@ -53,6 +53,10 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   }
   if (Pictures) Pictures->Reset();
   TRunRecorder Recorder(Model, Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
+  // Rows made into text after each run leave their vectors empty but allocated; the thread keeps
+  // them for its next item rather than fault fresh pages in for every item.
+  static thread_local TTableRows SpareRows;
+  if (Plan.RowsAsText) std::swap(Recorder.Rows, SpareRows);
   const bool LastItem = Item.Index + 1 == Plan.Range.Last;
   const auto TakeRecorded = [&] {
     Output.Log += Recorder.Log;
@@ -88,6 +92,7 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
     if (Pieces && !Pieces(Output)) break;
   }
   TakeRecorded();
+  if (Plan.RowsAsText) std::swap(Recorder.Rows, SpareRows);
   return Output;
 }
 
