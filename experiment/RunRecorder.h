@@ -1,5 +1,6 @@
-// Watches the runs of one sweep item and turns them into text: the log lines, the tidy rows (one
-// per round and party), the summary row of each run and its rows per party. It is the run's listener for the runner:
+// Watches the runs of one sweep item and records them: the log lines as text, and typed rows for
+// the tables (one per round and party, the summary row of each run and its rows per party), which
+// writers turn into CSV text or columns. It is the run's listener for the runner:
 // the item names the settings in the rows, the round counter is not shown anywhere, and the cells, discs and
 // chart columns go to an optional painter (the pictures' boxes).
 #pragma once
@@ -8,18 +9,12 @@
 #include <string>
 
 #include "Sweep.h"
+#include "TableRows.h"
 #include "display/RunPainter.h"
 #include "model/Model.h"
 #include "model/RunListener.h"
 
 namespace quorvane {
-
-// Shortest text that reads back as the same Double, with "." as separator.
-std::string NumberText(double Value);
-
-const std::string& CsvHeader();
-const std::string& SummaryHeader();
-const std::string& PartySummaryHeader();
 
 class TRunRecorder : public TRunListener {
  public:
@@ -35,7 +30,8 @@ class TRunRecorder : public TRunListener {
   // After each run of RoundsMade rounds: appends the summary rows.
   void EndRun(int32_t RoundsMade);
 
-  std::string Log, Csv, Summary, PartySummary;
+  std::string Log;
+  TTableRows Rows;
 
   void LogLine(const std::string& Line) override;
   void CellRepainted(int Column, int Row) override;
@@ -46,9 +42,8 @@ class TRunRecorder : public TRunListener {
   void RoundMoved(int RoundNo) override;
 
  private:
-  // run,seed,distribution,parties,rounds,popularity,run_in_sequence; WithVoters: voters after
-  // distribution, the order of the tables that were made with the voters as a setting.
-  std::string Settings(bool WithVoters = false) const;
+  // The block of settings that opens every row.
+  TRowSettings Settings() const;
 
   const TModel& Model;
   TSweepItem Item;

@@ -1,8 +1,8 @@
 // Workers take item numbers from one counter and park their output in a map; the calling thread
 // writes the next item as soon as it is there. A worker does not start an item more than Window
-// items ahead of the writer, and an item that has gathered more than PieceBytes of text waits
-// until it is the next to be written and then writes it itself (the calling thread is only
-// waiting for that item meanwhile), which bounds the text held in memory.
+// items ahead of the writer, and an item that has gathered more than PieceBytes of log and rows
+// waits until it is the next to be written and then writes them itself (the calling thread is
+// only waiting for that item meanwhile), which bounds what is held in memory.
 #include "SweepRunner.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 
 #include <pthread.h>
 
+#include "TableCsv.h"
 #include "model/Simulation.h"
 
 namespace quorvane {
@@ -49,16 +50,22 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   }
   if (Pictures) Pictures->Reset();
   TRunRecorder Recorder(Simulation.Model(), Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
+  // Rows made into text after each run leave their vectors empty but allocated; the thread keeps
+  // them for its next item rather than fault fresh pages in for every item.
+  static thread_local TTableRows SpareRows;
+  if (Plan.RowsAsText) std::swap(Recorder.Rows, SpareRows);
   const bool LastItem = Item.Index + 1 == Plan.Range.Last;
-  const auto TakeText = [&] {
+  const auto TakeRecorded = [&] {
     Output.Log += Recorder.Log;
-    Output.Csv += Recorder.Csv;
-    Output.Summary += Recorder.Summary;
-    Output.PartySummary += Recorder.PartySummary;
     Recorder.Log.clear();
-    Recorder.Csv.clear();
-    Recorder.Summary.clear();
-    Recorder.PartySummary.clear();
+    if (Plan.RowsAsText) {
+      AppendCsv(Output.Csv, Recorder.Rows.Rounds);
+      AppendCsv(Output.Summary, Recorder.Rows.Summaries);
+      AppendCsv(Output.PartySummary, Recorder.Rows.PartyRows);
+      Recorder.Rows.Clear();
+    } else {
+      Output.Rows.Take(Recorder.Rows);
+    }
   };
   for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
@@ -77,10 +84,11 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
       }
     }
     if (Plan.RunsFinished) Plan.RunsFinished->fetch_add(1, std::memory_order_relaxed);
-    TakeText();
+    TakeRecorded();
     if (Pieces && !Pieces(Output)) break;
   }
-  TakeText();
+  TakeRecorded();
+  if (Plan.RowsAsText) std::swap(Recorder.Rows, SpareRows);
   return Output;
 }
 
@@ -101,11 +109,10 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
   std::atomic<bool> Stop{false};
   std::string WorkerError;  // a piece the sink refused, under Lock
 
-  // Offered an item's text after each of its runs: beyond the bound, waits for the item's turn
-  // and hands the text over.
+  // Offered an item's log and rows after each of its runs: beyond the bound, waits for the item's
+  // turn and hands them over.
   const auto Piece = [&](uint64_t Index, TItemOutput& Output) {
-    if (Output.Log.size() + Output.Csv.size() + Output.Summary.size() + Output.PartySummary.size() < Plan.PieceBytes)
-      return true;
+    if (Output.Bytes() < Plan.PieceBytes) return true;
     {
       std::unique_lock<std::mutex> Guard(Lock);
       while (!Stop && NextToWrite != Index) {
@@ -125,10 +132,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
       Changed.notify_all();
       return false;
     }
-    Output.Log.clear();
-    Output.Csv.clear();
-    Output.Summary.clear();
-    Output.PartySummary.clear();
+    Output.Clear();
     return true;
   };
 
@@ -153,7 +157,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
         if (Stop) break;
       }
       TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), Simulation, Pictures.get(),
-                                   [&](TItemOutput& Text) { return Piece(Index, Text); });
+                                   [&](TItemOutput& Gathered) { return Piece(Index, Gathered); });
       {
         std::lock_guard<std::mutex> Guard(Lock);
         Finished.emplace(Index, std::move(Output));

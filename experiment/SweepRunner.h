@@ -1,8 +1,8 @@
 // Runs a slice of a sweep on several threads and hands the items' output to the caller strictly
 // in sweep order, so the files written do not depend on the number of threads. Each thread owns
 // one model for its whole life; a bounded window of finished items, and an item that hands its
-// text over in pieces once it holds more than a bound, keep memory flat however long the sweep is
-// and however many runs an item has.
+// log and rows over in pieces once it holds more than a bound, keep memory flat however long the
+// sweep is and however many runs an item has.
 #pragma once
 
 #include <atomic>
@@ -16,6 +16,7 @@
 #include "RunPictures.h"
 #include "RunRecorder.h"
 #include "Sweep.h"
+#include "TableRows.h"
 #include "model/CellPosition.h"
 #include "model/ElectorateFile.h"
 #include "model/Simulation.h"
@@ -24,8 +25,23 @@
 namespace quorvane {
 
 struct TItemOutput {
-  std::string Log, Csv, Summary, PartySummary;
+  std::string Log;
+  TTableRows Rows;
+  // With TSweepPlan::RowsAsText, the rows as the tables' CSV lines instead (TableCsv.h).
+  std::string Csv, Summary, PartySummary;
   std::string Error;  // a picture not written, or settings out of range: the sweep stops
+
+  // The memory the log and the rows take.
+  std::size_t Bytes() const {
+    return Log.size() + Rows.Bytes() + Csv.size() + Summary.size() + PartySummary.size();
+  }
+  void Clear() {
+    Log.clear();
+    Rows.Clear();
+    Csv.clear();
+    Summary.clear();
+    PartySummary.clear();
+  }
 };
 
 struct TSweepPlan {
@@ -40,14 +56,17 @@ struct TSweepPlan {
   bool StopWhenStill = false;
   std::size_t CacheBytes = DefaultCacheBytes;
   TRunRecorder::TWants Wants;
+  // The rows become CSV text in the worker threads, which share the formatting out as they share
+  // the runs; the sink then only writes. Without, the sink gets the typed rows.
+  bool RowsAsText = false;
   // Where each run's map and chart go (by the run's number in the whole sweep); empty: no pictures
   // per run. The names are the output's business, not the sweep's.
   std::function<TPicturePaths(uint64_t RunNumber)> RunPicturePaths;
   TPicturesFactory Pictures;  // needed with RunPicturePaths, or with the last item's pictures below
   std::string LastMapPath;    // pictures of the slice's very last run, empty for none
   std::string LastChartPath;
-  // An item holding more text than this hands it to the sink as soon as the item is the next to
-  // be written, and waits for that before holding more.
+  // An item holding more than this (Bytes()) hands its log and rows to the sink as soon as the
+  // item is the next to be written, and waits for that before holding more.
   std::size_t PieceBytes = std::size_t{1} << 20;
   std::atomic<uint64_t>* RunsFinished = nullptr;  // counts the runs as they finish, when given
   std::function<void()> Heartbeat;                // called by the calling thread about ten times a second
@@ -57,18 +76,18 @@ enum class TSweepEnd { Done, Failed, Cancelled };
 
 using TItemSink = std::function<bool(const TItemOutput&, std::string& Error)>;
 
-// Sink gets every item's output in order, an item's text possibly in several pieces, and returns
+// Sink gets every item's output in order, an item's log and rows possibly in several pieces, and returns
 // false to stop the sweep with Error set. Sink is called by one thread at a time, not always the
 // caller's. Once Cancellation is cancelled, no further run starts and nothing more reaches Sink.
 TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink,
                    std::string& Error);
 
-// Takes the text an item has gathered so far after each run; false stops the item.
+// Takes the log and rows an item has gathered so far after each run; false stops the item.
 using TPieceSink = std::function<bool(TItemOutput& Piece)>;
 
 // The output of one item: a population, then Plan.Runs runs on it, fewer once Cancellation is
-// cancelled. Used by every worker thread. With Pieces, the text gathered is offered to it after
-// every run; what it leaves in the piece stays for the item's output.
+// cancelled. Used by every worker thread. With Pieces, the log and rows gathered are offered to
+// it after every run; what it leaves in the piece stays for the item's output.
 TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,
                     TSimulation& Simulation, TRunPictures* Pictures, const TPieceSink& Pieces = {});
 

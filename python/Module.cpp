@@ -88,27 +88,47 @@ py::bytes PngBytes(py::array_t<uint8_t, py::array::c_style | py::array::forcecas
   return py::bytes(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
 }
 
-py::object ColumnsToPython(TTableColumns& Table) {
+template <typename TRow>
+py::object ColumnsToPython(TTableArrays<TRow>& Table) {
   py::list Columns;
   const auto Rows = static_cast<py::ssize_t>(Table.Rows());
-  for (TTableColumn& Column : Table.Columns()) {
+  for (TColumnArray& Column : Table.Arrays()) {
     py::object Values;
     py::object Words = py::none();
-    switch (Column.Kind) {
-      case TTableColumn::TKind::Whole:
+    switch (Column.Type) {
+      case TColumnType::Whole:
         Values = OwnedArray(std::move(Column.Wholes), {Rows});
         break;
-      case TTableColumn::TKind::Word:
+      case TColumnType::Real:
+        Values = OwnedArray(std::move(Column.Reals), {Rows});
+        break;
+      case TColumnType::Word:
         Values = OwnedArray(std::move(Column.Codes), {Rows});
         Words = py::cast(Column.Words);
-        break;
-      default:  // Real, or a column with no value in any row
-        Values = OwnedArray(std::move(Column.Reals), {Rows});
         break;
     }
     Columns.append(py::make_tuple(Column.Name, Values, Words));
   }
   return Columns;
+}
+
+// The columns of one of a run's tables.
+template <typename TRow>
+py::object RunTableArrays(const TTableColumns<TRow>& Columns, const std::vector<TRow>& Rows) {
+  TTableArrays<TRow> Table(Columns);
+  Table.Reserve(Rows.size());
+  Table.Append(Rows);
+  return ColumnsToPython(Table);
+}
+
+// Each column's name and type (whole, real, word), in the table's order.
+template <typename TRow>
+py::list ColumnTypes(const TTableColumns<TRow>& Columns) {
+  static const char* const Names[] = {"whole", "real", "word"};
+  py::list Types;
+  for (const TTableColumn<TRow>& Column : Columns)
+    Types.append(py::make_tuple(Column.Name, Names[static_cast<int>(Column.Type)]));
+  return Types;
 }
 
 // A (rounds, parties) view of one of a run's per-round tables.
@@ -117,12 +137,6 @@ py::array RoundTable(py::object Self) {
   const auto& Record = Self.cast<const TRunRecord&>();
   const py::ssize_t Row = Record.PartyCount * static_cast<py::ssize_t>(sizeof(double));
   return View((Record.*Table).data(), {Record.RoundsMade, Record.PartyCount}, {Row, sizeof(double)}, Self);
-}
-
-py::object TableOf(const std::string& Header, const std::string& Text) {
-  TTableColumns Table(Header);
-  Table.Append(Text);
-  return ColumnsToPython(Table);
 }
 
 // A (50, 50) view of one field of the grid's cells, indexed [column - 1, row - 1] as the grid is.
@@ -215,9 +229,10 @@ PYBIND11_MODULE(_core, Module) {
                                            {R.PartyCount * 8, 8, 4}, Self);
                              })
       .def_property_readonly("log_text", [](const TRunRecord& R) { return R.Log; })
-      .def("rows", [](const TRunRecord& R) { return TableOf(CsvHeader(), R.Csv); })
-      .def("summary", [](const TRunRecord& R) { return TableOf(SummaryHeader(), R.Summary); })
-      .def("party_summary", [](const TRunRecord& R) { return TableOf(PartySummaryHeader(), R.PartySummary); });
+      .def("rows", [](const TRunRecord& R) { return RunTableArrays(RoundColumns(), R.Rows.Rounds); })
+      .def("summary", [](const TRunRecord& R) { return RunTableArrays(RunSummaryColumns(), R.Rows.Summaries); })
+      .def("party_summary",
+           [](const TRunRecord& R) { return RunTableArrays(PartySummaryColumns(), R.Rows.PartyRows); });
 
   py::class_<TPopulation>(Module, "Population")
       .def(py::init(&MakePopulation), py::arg("flags"), py::arg("voters"))
@@ -277,10 +292,22 @@ PYBIND11_MODULE(_core, Module) {
   Module.def("png_bytes", &PngBytes, "A picture array as the bytes of a PNG file.");
 
   Module.def(
+      "table_columns",
+      [] {
+        py::dict Tables;
+        Tables["rows"] = ColumnTypes(RoundColumns());
+        Tables["summary"] = ColumnTypes(RunSummaryColumns());
+        Tables["party_summary"] = ColumnTypes(PartySummaryColumns());
+        return Tables;
+      },
+      "Each table's columns as (name, type) pairs, the type one of whole (int64), real (float64, NaN "
+      "where missing) and word (categorical).");
+
+  Module.def(
       "sweep",
       [](const std::vector<std::string>& Flags, std::optional<py::function> Progress) {
         TBatchOptions Options = ReadRunnerOptions(Flags);
-        TSweepTables Tables = EmptySweepTables();
+        TSweepTables Tables;
         std::optional<py::error_already_set> Raised;
         const TSweepHeartbeat Heartbeat = [&](uint64_t RunsFinished) {
           const py::gil_scoped_acquire Gil;

@@ -46,9 +46,7 @@ void TRunCapture::RoundMoved(int RoundNo) {
 void TRunCapture::Finish() {
   Recorder.EndRun(Record.RoundsMade);
   Record.Log = std::move(Recorder.Log);
-  Record.Csv = std::move(Recorder.Csv);
-  Record.Summary = std::move(Recorder.Summary);
-  Record.PartySummary = std::move(Recorder.PartySummary);
+  Record.Rows = std::move(Recorder.Rows);
 }
 
 }  // namespace quorvane

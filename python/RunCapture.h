@@ -1,5 +1,5 @@
-// A run's listener for the package: the runner's recorder writes the log lines and the table rows
-// (so the package's text and rows are the runner's), and beside it the counts and cells of every
+// A run's listener for the package: the runner's recorder makes the log lines and the tables' rows
+// (so the package's log and rows are the runner's), and beside it the counts and cells of every
 // round are kept as arrays for numpy. Poll is called at the start of every round and may throw to
 // abandon the run (an interrupt from Python); the population then puts its state back.
 #pragma once
@@ -20,7 +20,8 @@ struct TRunRecord {
   int32_t RoundsMade = 0;
   std::vector<double> Votes, LastVotes, Popularity;  // RoundsMade x PartyCount, round by round
   std::vector<int32_t> Cells;                        // (RoundsMade + 1) x PartyCount x (column, row)
-  std::string Log, Csv, Summary, PartySummary;       // the runner's text of this run
+  std::string Log;                                   // the runner's log of this run
+  TTableRows Rows;                                   // the runner's rows of this run
 };
 
 class TRunCapture : public TRunListener {
@@ -36,7 +37,7 @@ class TRunCapture : public TRunListener {
   void RoundCounted(int RoundNo) override;
   void RoundMoved(int RoundNo) override;
 
-  // After the run: the recorder's text into the record.
+  // After the run: the recorder's log and rows into the record.
   void Finish();
 
  private:

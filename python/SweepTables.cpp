@@ -1,23 +1,18 @@
-// The text of each item reaches the sink in sweep order and is read into the columns at once, so
-// no more text than the runner itself holds is ever kept.
+// The rows of each item reach the sink in sweep order and are written into the arrays at once, so
+// no more rows than the runner itself holds are ever kept.
 #include "SweepTables.h"
 
 #include <algorithm>
 #include <new>
 
-#include "experiment/RunRecorder.h"
 #include "experiment/SlicePlan.h"
 #include "model/Random.h"
 
 namespace quorvane {
 
-TSweepTables EmptySweepTables() {
-  return {TTableColumns(CsvHeader()), TTableColumns(SummaryHeader()), TTableColumns(PartySummaryHeader())};
-}
-
 namespace {
 
-// The tables' rows, known from the items before any run unless a run may stop early: the columns
+// The tables' rows, known from the items before any run unless a run may stop early: the arrays
 // then take their final size at once instead of growing and moving as the rows come. A slice too
 // long to count item by item cheaply is left to grow.
 void ReserveRows(const TSweep& Sweep, const TSweepPlan& Plan, TSweepTables& Tables) {
@@ -56,12 +51,9 @@ TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSwe
       Plan, Cancellation,
       [&](const TItemOutput& Output, std::string& SinkError) {
         try {
-          Tables.Rows.Append(Output.Csv);
-          Tables.Summary.Append(Output.Summary);
-          Tables.PartySummary.Append(Output.PartySummary);
-        } catch (const TTableError& Failure) {
-          SinkError = Failure.what();
-          return false;
+          Tables.Rows.Append(Output.Rows.Rounds);
+          Tables.Summary.Append(Output.Rows.Summaries);
+          Tables.PartySummary.Append(Output.Rows.PartyRows);
         } catch (const std::bad_alloc&) {
           SinkError = "out of memory for the tables";
           return false;

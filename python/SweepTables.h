@@ -1,6 +1,5 @@
 // A sweep for the package: the runner's own sweep (its order, its threads, its recorder) with the
-// text that would go to --csv, --summary and --party-summary read into columns instead of written
-// to files.
+// rows that would go to --csv, --summary and --party-summary written into arrays instead of files.
 #pragma once
 
 #include <atomic>
@@ -8,16 +7,17 @@
 #include <functional>
 #include <string>
 
-#include "TableColumns.h"
-#include "runner/CommandLine.h"
+#include "TableArrays.h"
 #include "experiment/SweepRunner.h"
+#include "experiment/TableRows.h"
+#include "runner/CommandLine.h"
 
 namespace quorvane {
 
 struct TSweepTables {
-  TTableColumns Rows;
-  TTableColumns Summary;
-  TTableColumns PartySummary;
+  TTableArrays<TRoundRow> Rows{RoundColumns()};
+  TTableArrays<TRunSummaryRow> Summary{RunSummaryColumns()};
+  TTableArrays<TPartySummaryRow> PartySummary{PartySummaryColumns()};
   uint64_t RunCount = 0;  // the runs of the slice asked for
 };
 
@@ -29,8 +29,5 @@ using TSweepHeartbeat = std::function<bool(uint64_t RunsFinished)>;
 // --shard) and fills Tables. Without seeds, one seed is taken from the clock, as the runner does.
 TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
                          std::string& Error);
-
-// Empty tables with the runner's headers.
-TSweepTables EmptySweepTables();
 
 }  // namespace quorvane

@@ -1,10 +1,12 @@
-// Only one thread writes at a time (the sweep hands over the text in order), so nothing here is
-// shared between threads; the workers never touch a stream or a file.
+// Only one thread writes at a time (the sweep hands over the rows in order), so nothing here is
+// shared between threads; the workers never touch a stream or a file. Rows the workers did not
+// already turn into text (TSweepPlan::RowsAsText) become text here, one table at a time, in a
+// buffer that keeps its memory from one item to the next.
 #include "SweepWriter.h"
 
 #include <cstring>
 
-#include "experiment/RunRecorder.h"
+#include "experiment/TableCsv.h"
 
 namespace quorvane {
 
@@ -20,6 +22,14 @@ bool TSweepWriter::WriteTable(TTableSink& Sink, const std::string& Text, std::st
   return false;
 }
 
+template <typename TRow>
+bool TSweepWriter::WriteRows(TTableSink& Sink, const std::vector<TRow>& Rows, std::string& Error) {
+  if (Sink.Stream == nullptr || Rows.empty()) return true;
+  Text.clear();
+  AppendCsv(Text, Rows);
+  return WriteTable(Sink, Text, Error);
+}
+
 bool TSweepWriter::Open(std::string& Error) {
   return WriteTable(Csv, CsvHeader(), Error) && WriteTable(Summary, SummaryHeader(), Error) &&
          WriteTable(PartySummary, PartySummaryHeader(), Error);
@@ -33,8 +43,9 @@ bool TSweepWriter::Write(const TItemOutput& Output, std::string& Error) {
       return false;
     }
   }
-  return WriteTable(Csv, Output.Csv, Error) && WriteTable(Summary, Output.Summary, Error) &&
-         WriteTable(PartySummary, Output.PartySummary, Error);
+  return WriteTable(Csv, Output.Csv, Error) && WriteRows(Csv, Output.Rows.Rounds, Error) &&
+         WriteTable(Summary, Output.Summary, Error) && WriteRows(Summary, Output.Rows.Summaries, Error) &&
+         WriteTable(PartySummary, Output.PartySummary, Error) && WriteRows(PartySummary, Output.Rows.PartyRows, Error);
 }
 
 }  // namespace quorvane

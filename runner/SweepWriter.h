@@ -1,12 +1,14 @@
 // The end of the runner's pipeline: each item's output, in sweep order, put where the options send
-// it. The log lines go to standard output, the rows to the streams of the output set (a temporary
-// file each, or standard output), and the progress display moves on. The writer owns no file: the
-// output set (OutputSet.h) makes, commits or abandons them, so every output follows one rule.
+// it. The log lines go to standard output, the rows as CSV text (TableCsv.h) to the streams of
+// the output set (a temporary file each, or standard output), and the progress display moves on.
+// The writer owns no file: the output set (OutputSet.h) makes, commits or abandons them, so every
+// output follows one rule.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "output/OutputStream.h"
 #include "ProgressBar.h"
@@ -33,10 +35,13 @@ class TSweepWriter {
 
  private:
   bool WriteTable(TTableSink& Sink, const std::string& Text, std::string& Error);
+  template <typename TRow>
+  bool WriteRows(TTableSink& Sink, const std::vector<TRow>& Rows, std::string& Error);
 
   std::FILE* Log;
   TTableSink Csv, Summary, PartySummary;
   TProgressBar* Progress;
+  std::string Text;  // the rows being written, kept to reuse its memory
 };
 
 }  // namespace quorvane

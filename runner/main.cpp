@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   if (SeedFromClock && LogMode) std::fprintf(stderr, "seed: %u\n", static_cast<unsigned>(FirstSeed));
 
   Plan.Wants = {LogMode, Csv != TOutputSet::None, Summary != TOutputSet::None, PartySummary != TOutputSet::None};
+  Plan.RowsAsText = true;
   if (PngDir != TOutputSet::None)
     Plan.RunPicturePaths = [Folder = Outputs.WritePath(PngDir)](uint64_t RunNumber) {
       return TPicturePaths{Folder + "/" + TPictureFolder::MapName(RunNumber),

@@ -7,6 +7,8 @@ import subprocess
 import pandas as pd
 import pytest
 
+from quorvane import _core
+
 
 @pytest.fixture(scope="session")
 def batch():
@@ -20,9 +22,21 @@ def batch():
     return run
 
 
+def table_columns(path):
+    """The declared (name, type) columns of the table whose header the runner's file at path has."""
+    with open(path) as file:
+        names = file.readline().rstrip("\n").split(",")
+    for columns in _core.table_columns().values():
+        if [name for name, _ in columns] == names:
+            return columns
+    raise AssertionError(f"{path}: no table has the header {names}")
+
+
 def read_table(path):
-    """A runner's table as pandas reads it, every double read back exactly."""
-    return pd.read_csv(path, float_precision="round_trip")
+    """A runner's table as pandas reads it, every double read back exactly, and the real columns as
+    doubles even where every value in the file happens to be whole (pandas would guess int64)."""
+    real = {name: "float64" for name, kind in table_columns(path) if kind == "real"}
+    return pd.read_csv(path, float_precision="round_trip", dtype=real)
 
 
 def as_read(frame):

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/Interrupt.h"
 #include "experiment/SweepRunner.h"
+#include "experiment/TableCsv.h"
+#include "runner/Interrupt.h"
 
 namespace quorvane {
 namespace {
@@ -75,23 +76,26 @@ TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
   EXPECT_EQ(std::set<std::string>(Logs.begin(), Logs.end()).size(), 8u) << "eight different seeds";
 }
 
-// An item holding more than the bound hands its text over in pieces as soon as it is the next to
-// be written: the text put out is the same, piece by piece, whatever the threads, and the runs are
-// counted as they finish.
-TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
+// An item holding more than the bound hands its log and rows over in pieces as soon as it is the
+// next to be written: what is put out is the same, piece by piece, whatever the threads, whether
+// the workers turn the rows into text or not, and the runs are counted as they finish.
+TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
   const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {10000}, {2}, {20}, {0, 1}});
   struct TResult {
-    std::string Log, Csv, Summary, PartySummary;
+    std::string Log;
+    TTableRows Rows;
+    std::string Csv, Summary, PartySummary;
     std::size_t Calls = 0;
     uint64_t RunsCounted = 0;
   };
-  const auto Run = [&](int Threads, std::size_t PieceBytes) {
+  const auto Run = [&](int Threads, std::size_t PieceBytes, bool AsText) {
     TSweepPlan Plan;
     Plan.Sweep = &Sweep;
     Plan.Range = {0, Sweep.Size()};
     Plan.Runs = 3;
     Plan.Threads = Threads;
     Plan.Wants = {true, true, true, true};
+    Plan.RowsAsText = AsText;
     Plan.PieceBytes = PieceBytes;
     std::atomic<uint64_t> Finished{0};
     Plan.RunsFinished = &Finished;
@@ -103,6 +107,8 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
                   [&](const TItemOutput& Output, std::string&) {
                     ++Result.Calls;
                     Result.Log += Output.Log;
+                    TTableRows Copy = Output.Rows;
+                    Result.Rows.Take(Copy);
                     Result.Csv += Output.Csv;
                     Result.Summary += Output.Summary;
                     Result.PartySummary += Output.PartySummary;
@@ -113,18 +119,34 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameTextWhateverTheThreads) {
     Result.RunsCounted = Finished.load();
     return Result;
   };
-  const TResult Whole = Run(1, std::size_t{1} << 30);
-  const TResult Pieces = Run(3, 1);
+  const TResult Whole = Run(1, std::size_t{1} << 30, false);
   EXPECT_EQ(Whole.Calls, 10u);
-  EXPECT_GT(Pieces.Calls, 10u) << "the items were handed over in pieces";
   EXPECT_EQ(Whole.RunsCounted, 30u);
-  EXPECT_EQ(Pieces.RunsCounted, 30u);
-  EXPECT_FALSE(Whole.Csv.empty());
-  EXPECT_EQ(Pieces.Log, Whole.Log);
-  EXPECT_EQ(Pieces.Csv, Whole.Csv);
-  EXPECT_EQ(Pieces.Summary, Whole.Summary);
-  EXPECT_FALSE(Whole.PartySummary.empty());
-  EXPECT_EQ(Pieces.PartySummary, Whole.PartySummary);
+  EXPECT_EQ(Whole.Rows.Rounds.size(), 5u * 2 * 3 * 20 * 2) << "items x popularity x runs x rounds x parties";
+  EXPECT_EQ(Whole.Rows.Summaries.size(), 30u);
+  EXPECT_EQ(Whole.Rows.PartyRows.size(), 60u);
+  EXPECT_TRUE(Whole.Csv.empty() && Whole.Summary.empty() && Whole.PartySummary.empty());
+  std::string Csv, Summary, PartySummary;
+  AppendCsv(Csv, Whole.Rows.Rounds);
+  AppendCsv(Summary, Whole.Rows.Summaries);
+  AppendCsv(PartySummary, Whole.Rows.PartyRows);
+  for (const bool AsText : {false, true}) {
+    const TResult Pieces = Run(3, 1, AsText);
+    EXPECT_GT(Pieces.Calls, 10u) << "the items were handed over in pieces";
+    EXPECT_EQ(Pieces.RunsCounted, 30u);
+    EXPECT_EQ(Pieces.Log, Whole.Log);
+    if (AsText) {
+      EXPECT_TRUE(Pieces.Rows.Empty());
+      EXPECT_EQ(Pieces.Csv, Csv);
+      EXPECT_EQ(Pieces.Summary, Summary);
+      EXPECT_EQ(Pieces.PartySummary, PartySummary);
+    } else {
+      EXPECT_TRUE(Pieces.Rows.Rounds == Whole.Rows.Rounds);
+      EXPECT_TRUE(Pieces.Rows.Summaries == Whole.Rows.Summaries);
+      EXPECT_TRUE(Pieces.Rows.PartyRows == Whole.Rows.PartyRows);
+      EXPECT_TRUE(Pieces.Csv.empty());
+    }
+  }
 }
 
 // Settings out of range, which only a caller other than the command line can give, stop the sweep

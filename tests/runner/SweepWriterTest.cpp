@@ -12,12 +12,42 @@
 
 #include "BatchCommand.h"
 #include "experiment/RunRecorder.h"
+#include "experiment/TableCsv.h"
 #include "runner/SweepWriter.h"
 
 namespace quorvane {
 namespace {
 
 std::string Contents(std::FILE* Stream) { return testing::StreamContents(Stream); }
+
+template <typename TRow>
+std::string CsvOf(const std::vector<TRow>& Rows) {
+  std::string Text;
+  AppendCsv(Text, Rows);
+  return Text;
+}
+
+// Rows told apart by their run numbers.
+template <typename TRow>
+std::vector<TRow> RowsOfRuns(std::initializer_list<uint64_t> Runs) {
+  std::vector<TRow> Rows;
+  for (const uint64_t Run : Runs) {
+    Rows.emplace_back();
+    Rows.back().Settings.Run = Run;
+    Rows.back().Settings.Parties = 2;
+  }
+  return Rows;
+}
+
+TItemOutput ItemOf(std::string Log, std::initializer_list<uint64_t> Rounds, std::initializer_list<uint64_t> Summaries,
+                   std::initializer_list<uint64_t> Parties) {
+  TItemOutput Output;
+  Output.Log = std::move(Log);
+  Output.Rows.Rounds = RowsOfRuns<TRoundRow>(Rounds);
+  Output.Rows.Summaries = RowsOfRuns<TRunSummaryRow>(Summaries);
+  Output.Rows.PartyRows = RowsOfRuns<TPartySummaryRow>(Parties);
+  return Output;
+}
 
 class SweepWriter : public ::testing::Test {
  protected:
@@ -39,14 +69,22 @@ TEST_F(SweepWriter, PutsTheLogOutAndTheRowsAfterTheHeaders) {
                       {&Parties, "--party-summary", "parties.csv"}, nullptr);
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error)) << Error;
-  ASSERT_TRUE(Writer.Write({"1: 2.00\n", "a,1\n", "s,1\n", "p,1\np,2\n", ""}, Error)) << Error;
-  ASSERT_TRUE(Writer.Write({"", "b,2\n", "s,2\n", "p,3\n", ""}, Error)) << Error;
+  ASSERT_TRUE(Writer.Write(ItemOf("1: 2.00\n", {1}, {1}, {1, 2}), Error)) << Error;
+  ASSERT_TRUE(Writer.Write(ItemOf("", {2}, {2}, {3}), Error)) << Error;
+  // Rows the workers already turned into text.
+  TItemOutput Text;
+  Text.Csv = CsvOf(RowsOfRuns<TRoundRow>({3}));
+  Text.Summary = CsvOf(RowsOfRuns<TRunSummaryRow>({3}));
+  Text.PartySummary = CsvOf(RowsOfRuns<TPartySummaryRow>({4}));
+  ASSERT_TRUE(Writer.Write(Text, Error)) << Error;
   ASSERT_TRUE(Rows.Flush() && Summary.Flush() && Parties.Flush());
   EXPECT_EQ(Contents(Log), "1: 2.00\n");
-  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), CsvHeader() + "a,1\nb,2\n");
-  EXPECT_EQ(testing::ReadAll(Folder / "summary.csv"), SummaryHeader() + "s,1\ns,2\n");
-  EXPECT_EQ(testing::ReadAll(Folder / "parties.csv"), PartySummaryHeader() + "p,1\np,2\np,3\n");
-  EXPECT_EQ(Rows.Lines(), 3u);
+  EXPECT_EQ(testing::ReadAll(Folder / "rows.csv"), CsvHeader() + CsvOf(RowsOfRuns<TRoundRow>({1, 2, 3})));
+  EXPECT_EQ(testing::ReadAll(Folder / "summary.csv"),
+            SummaryHeader() + CsvOf(RowsOfRuns<TRunSummaryRow>({1, 2, 3})));
+  EXPECT_EQ(testing::ReadAll(Folder / "parties.csv"),
+            PartySummaryHeader() + CsvOf(RowsOfRuns<TPartySummaryRow>({1, 2, 3, 4})));
+  EXPECT_EQ(Rows.Lines(), 4u);
 }
 
 TEST_F(SweepWriter, ATableThatCannotTakeTheRowsIsNamed) {
@@ -57,7 +95,9 @@ TEST_F(SweepWriter, ATableThatCannotTakeTheRowsIsNamed) {
   TSweepWriter Writer(nullptr, {&Rows, "--csv", "rows.csv"}, {}, {}, nullptr);
   std::string Error;
   bool Written = Writer.Open(Error);
-  for (int i = 0; i < 100 && Written; ++i) Written = Writer.Write({"", std::string(1 << 20, 'x'), "", "", ""}, Error);
+  TItemOutput Large;
+  Large.Rows.Rounds.resize(std::size_t{1} << 15);
+  for (int i = 0; i < 100 && Written; ++i) Written = Writer.Write(Large, Error);
   EXPECT_FALSE(Written);
   EXPECT_EQ(Error, "--csv: cannot write 'rows.csv': Bad file descriptor");
 }
@@ -69,7 +109,7 @@ TEST_F(SweepWriter, ALogThatCannotBeWrittenStopsTheSweep) {
   TSweepWriter Writer(ReadOnly, {}, {}, {}, nullptr);
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error));
-  EXPECT_FALSE(Writer.Write({"1: 2.00\n", "", "", "", ""}, Error));
+  EXPECT_FALSE(Writer.Write(ItemOf("1: 2.00\n", {}, {}, {}), Error));
   EXPECT_EQ(Error, "cannot write the log to standard output: Bad file descriptor");
   std::fclose(ReadOnly);
 }

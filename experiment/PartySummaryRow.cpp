@@ -1,0 +1,24 @@
+// Declared as a list built once: the writers walk it for every row.
+#include "PartySummaryRow.h"
+
+namespace quorvane {
+
+const TTableColumns<TPartySummaryRow>& PartySummaryColumns() {
+  static const TTableColumns<TPartySummaryRow> Columns = [] {
+    using R = TPartySummaryRow;
+    TTableColumns<R> C;
+    AddSettingsColumns(C, true);
+    C.push_back(WholeColumn<R>("party", [](const R& Row) { return int64_t{Row.Party}; }));
+    C.push_back(WholeColumn<R>("start_x", [](const R& Row) { return int64_t{Row.StartX}; }));
+    C.push_back(WholeColumn<R>("start_y", [](const R& Row) { return int64_t{Row.StartY}; }));
+    C.push_back(WholeColumn<R>("final_x", [](const R& Row) { return int64_t{Row.FinalX}; }));
+    C.push_back(WholeColumn<R>("final_y", [](const R& Row) { return int64_t{Row.FinalY}; }));
+    C.push_back(RealColumn<R>("votes", [](const R& Row) { return std::optional(Row.Votes); }));
+    C.push_back(RealColumn<R>("share", [](const R& Row) { return Row.Share; }));
+    C.push_back(RealColumn<R>("distance_to_mean", [](const R& Row) { return Row.DistanceToMean; }));
+    return C;
+  }();
+  return Columns;
+}
+
+}  // namespace quorvane

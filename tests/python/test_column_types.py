@@ -1,0 +1,96 @@
+"""A column's dtype is the type its table declares, never a guess from the values of one sweep: a
+real column whose values all happen to be whole (the votes under the constant rule, a turnout of
+1, the cells of a second party in a sweep where every run had one) is float64 like any other, so frames of different
+sweeps concatenate without a column changing its type. Whole columns are int64, words categorical
+with their categories in the order they first appear, and a missing number is NaN."""
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import quorvane as qv
+from quorvane import _core
+
+DTYPES = {"whole": np.dtype("int64"), "real": np.dtype("float64")}
+
+# Sweeps whose values differ in the ways that made a guessed type differ: whole votes under the
+# constant rule and fractional ones under the votes rule, runs with every party the table has room
+# for and runs with fewer, runs that stood still and runs that never did, runs without voters.
+SWEEPS = [
+    dict(seeds=[1, 2], parties=10, rounds=20),
+    dict(seeds=[1, 2], parties=[2, 10], rounds=20, popularity="votes"),
+    dict(seeds=[5, 6], voters=[0, 2000], parties=4, rounds=[1, 300], stop_when_still=True),
+    dict(seeds=[3], voters=0, parties=1, rounds=5),
+]
+
+
+def frames_of_runs():
+    pop = qv.Population(seed=3, parties=4)
+    run = pop.run(rounds=30)
+    return run.frame(), run.summary(), run.party_summary()
+
+
+def declared(table, name):
+    return dict(_core.table_columns()[table])[name]
+
+
+@pytest.mark.parametrize("settings", [*SWEEPS, None], ids=[*map(str, range(len(SWEEPS))), "run"])
+def test_every_column_has_its_declared_type(settings):
+    frames = frames_of_runs() if settings is None else qv.sweep(**settings, threads=2)
+    for table, frame in zip(("rows", "summary", "party_summary"), frames):
+        assert list(frame.columns) == [name for name, _ in _core.table_columns()[table]]
+        for name, kind in _core.table_columns()[table]:
+            if kind == "word":
+                assert isinstance(frame[name].dtype, pd.CategoricalDtype), (table, name)
+            else:
+                assert frame[name].dtype == DTYPES[kind], (table, name, frame[name].dtype)
+
+
+def test_sweeps_with_different_values_concatenate_without_a_column_changing_type():
+    swept = [qv.sweep(**settings, threads=2) for settings in SWEEPS]
+    for table in range(3):
+        frames = [result[table] for result in swept]
+        joined = pd.concat(frames, ignore_index=True)
+        for name in joined.columns:
+            if not isinstance(frames[0][name].dtype, pd.CategoricalDtype):
+                assert joined[name].dtype == frames[0][name].dtype, name
+
+
+def test_a_whole_valued_real_column_holds_the_whole_values():
+    summary = qv.sweep(seeds=[1, 2, 3], parties=[2, 3], rounds=20, threads=2).summary
+    assert declared("summary", "party3_x") == "real"
+    three = summary["parties"] == 3
+    assert summary.loc[~three, "party3_x"].isna().all()
+    cells = summary.loc[three, ["party3_x", "party3_y"]].to_numpy()
+    assert not np.isnan(cells).any() and (cells == np.round(cells)).all()
+    assert ((cells >= 1) & (cells <= 50)).all()
+
+
+def test_a_column_without_any_value_is_nan():
+    rows, summary, parties = qv.sweep(seeds=[1, 2], voters=0, parties=3, rounds=5, threads=1)
+    for frame, name in ((summary, "party1_share"), (summary, "voter_mean_x"), (summary, "mean_nearest_distance"),
+                        (parties, "share"), (parties, "distance_to_mean")):
+        assert frame[name].dtype == np.float64 and frame[name].isna().all(), name
+    assert (rows["votes"] == 0).all() and rows["votes"].dtype == np.float64
+
+
+def test_first_still_round_is_nan_where_a_party_moved_in_every_round():
+    summary = qv.sweep(seeds=range(1, 9), voters=[3, 10000], parties=5, rounds=[2, 200], stop_when_still=True,
+                       threads=2).summary
+    still = summary["first_still_round"]
+    assert still.dtype == np.float64
+    assert still.notna().any() and still.isna().any(), "the sweep needs both kinds of run"
+    stopped = summary["rounds_made"] < summary["rounds"]
+    # A run that stopped early stopped at its first still round; one that never stood still ran out.
+    assert (still[stopped] == summary.loc[stopped, "rounds_made"]).all()
+    assert (summary.loc[still.isna(), "rounds_made"] == summary.loc[still.isna(), "rounds"]).all()
+
+
+@pytest.mark.parametrize("distribution, popularity", [(["flat", "unimodal"], ["votes", "constant"]),
+                                                      (["bimodal", "flat"], ["constant", "votes"])])
+def test_words_are_categories_in_the_order_they_first_appear(distribution, popularity):
+    for frame in qv.sweep(seeds=[1], distribution=distribution, parties=2, rounds=3, popularity=popularity,
+                          threads=2):
+        assert list(frame["distribution"].cat.categories) == distribution
+        assert list(frame["popularity"].cat.categories) == popularity
+        assert list(frame["distribution"].unique()) == distribution
