@@ -15,11 +15,12 @@ namespace quorvane {
 struct TRowSettings {
   uint64_t Run = 0;  // the run's number in the whole sweep, from 1
   uint32_t Seed = 0;
-  int DistributionIndex = 0;  // as TSweepItem's, FileDistribution included
+  TDistribution Distribution = TDistribution::Unimodal;  // not used when FromFile
+  bool FromFile = false;      // the voters were an electorate file's
   int32_t Voters = 0;         // the voters the run had
   int32_t Parties = 0;        // the parties the run had
   int32_t Rounds = 0;         // the rounds setting
-  int PopularityRule = 0;
+  TPopularity Popularity = TPopularity::Constant;
   int32_t RunInSequence = 0;  // 1 .. runs, within the item
   friend bool operator==(const TRowSettings&, const TRowSettings&) = default;
 };
@@ -32,14 +33,14 @@ void AddSettingsColumns(TTableColumns<TRow>& Columns, bool WithVoters) {
   Columns.push_back(WholeColumn<TRow>("run", [](const TRow& Row) { return static_cast<int64_t>(Row.Settings.Run); }));
   Columns.push_back(WholeColumn<TRow>("seed", [](const TRow& Row) { return int64_t{Row.Settings.Seed}; }));
   Columns.push_back(WordColumn<TRow>("distribution", [](const TRow& Row) -> const std::string& {
-    return DistributionName(Row.Settings.DistributionIndex);
+    return DistributionName(Row.Settings.Distribution, Row.Settings.FromFile);
   }));
   if (WithVoters)
     Columns.push_back(WholeColumn<TRow>("voters", [](const TRow& Row) { return int64_t{Row.Settings.Voters}; }));
   Columns.push_back(WholeColumn<TRow>("parties", [](const TRow& Row) { return int64_t{Row.Settings.Parties}; }));
   Columns.push_back(WholeColumn<TRow>("rounds", [](const TRow& Row) { return int64_t{Row.Settings.Rounds}; }));
   Columns.push_back(WordColumn<TRow>("popularity", [](const TRow& Row) -> const std::string& {
-    return PopularityWords()[Row.Settings.PopularityRule];
+    return PopularityWord(Row.Settings.Popularity);
   }));
   Columns.push_back(
       WholeColumn<TRow>("run_in_sequence", [](const TRow& Row) { return int64_t{Row.Settings.RunInSequence}; }));

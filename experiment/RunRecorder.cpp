@@ -20,11 +20,12 @@ void TRunRecorder::BeginRun(uint64_t Number, int InSequence) {
 TRowSettings TRunRecorder::Settings() const {
   return {.Run = RunNumber,
           .Seed = Item.Seed,
-          .DistributionIndex = Item.DistributionIndex,
+          .Distribution = Item.Distribution,
+          .FromFile = Item.FromFile,
           .Voters = Model.State.VoterCount,
           .Parties = Model.State.PartyCount,
           .Rounds = Item.Rounds,
-          .PopularityRule = Item.PopularityRule,
+          .Popularity = Item.Popularity,
           .RunInSequence = RunInSequence};
 }
 

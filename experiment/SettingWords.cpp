@@ -1,7 +1,6 @@
-// Lower-case words, so that a command line never needs quoting.
+// The enumerators' values are the words' positions (ModelSettings.h keeps them at the radio
+// groups' indices), so a word is found by one index and read back by one search.
 #include "SettingWords.h"
-
-#include "Sweep.h"
 
 namespace quorvane {
 
@@ -14,9 +13,16 @@ const std::vector<std::string>& PopularityWords() {
   return Words;
 }
 
-const std::string& DistributionName(int DistributionIndex) {
+const std::string& DistributionWord(TDistribution Distribution) {
+  return DistributionWords()[static_cast<std::size_t>(Distribution)];
+}
+const std::string& PopularityWord(TPopularity Popularity) {
+  return PopularityWords()[static_cast<std::size_t>(Popularity)];
+}
+
+const std::string& DistributionName(TDistribution Distribution, bool FromFile) {
   static const std::string File = "file";
-  return DistributionIndex == FileDistribution ? File : DistributionWords()[DistributionIndex];
+  return FromFile ? File : DistributionWord(Distribution);
 }
 
 }  // namespace quorvane

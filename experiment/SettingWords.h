@@ -1,19 +1,24 @@
-// The words the runner's command line reads and its files write for the settings that are named
-// rather than counted, each list in the order of the window's radio group, so a word's position is
-// the index the model takes. They sit beside the option parser because they are its vocabulary;
-// the numbers (voters, parties, rounds) are read and written as numbers.
+// The words the front ends read and the tables write for the settings that are named rather than
+// counted, each list in the order of the window's radio group, so a word's position is the
+// enumerator's value. Lower-case words, so that a command line never needs quoting.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "model/ModelSettings.h"
 
 namespace quorvane {
 
 const std::vector<std::string>& DistributionWords();
 const std::vector<std::string>& PopularityWords();
 
-// The word the files write for a sweep item's distribution: one of DistributionWords(), or "file"
-// for voters read from an electorate file.
-const std::string& DistributionName(int DistributionIndex);
+const std::string& DistributionWord(TDistribution Distribution);
+const std::string& PopularityWord(TPopularity Popularity);
+
+// The word the tables and manifests write for a distribution: one of DistributionWords(), or
+// "file" for voters read from an electorate file.
+const std::string& DistributionName(TDistribution Distribution, bool FromFile);
 
 }  // namespace quorvane

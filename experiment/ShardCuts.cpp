@@ -76,10 +76,9 @@ int64_t TableWeight(int Distribution, int Parties, int64_t Rounds) {
 
 }  // namespace
 
-uint64_t ItemWeight(int Distribution, int Parties, int64_t Rounds, int64_t Voters) {
+uint64_t ItemWeight(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds, int64_t Voters) {
   // Voters of one's own: the mean of the three distributions.
-  const int64_t Table = Distribution >= 0 && Distribution < 3
-                            ? TableWeight(Distribution, Parties, Rounds)
+  const int64_t Table = Distribution ? TableWeight(static_cast<int>(*Distribution), Parties, Rounds)
                             : (TableWeight(0, Parties, Rounds) + TableWeight(1, Parties, Rounds) +
                                TableWeight(2, Parties, Rounds)) / 3;
   const uint64_t Base = static_cast<uint64_t>(std::max<int64_t>(1, Table));

@@ -7,17 +7,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "model/ModelSettings.h"
 
 namespace quorvane {
 
 // The estimated cost of one item (a population and one run on it) in units of about 0.1 ms of
-// CPU: a fixed table by distribution (0 unimodal, 1 bimodal, 2 flat; any other value, such as a
-// voter file of one's own, takes their mean), parties (1 to 10) and rounds, calibrated with
+// CPU: a fixed table by distribution (none, for a voter file of one's own, takes the mean of the
+// three), parties (1 to 10) and rounds, calibrated with
 // quorvane_bench's ShardCost benchmark, times a factor for the voters, (1 + voters / 1000) / 11
 // (the table is for 10,000). At least 1 and at most 2^30, so that the sums below fit in 128 bits
 // for any number of shards.
-uint64_t ItemWeight(int Distribution, int Parties, int64_t Rounds, int64_t Voters);
+uint64_t ItemWeight(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds, int64_t Voters);
 
 // A run of Items consecutive items of equal Weight each.
 struct TCostBlock {

@@ -1,18 +1,14 @@
-// Every field the options decide is set here, so a new setting reaches both front ends at once.
+// The plan refers to the settings rather than copying them, so a new setting reaches every worker
+// without passing through here.
 #include "SlicePlan.h"
 
 namespace quorvane {
 
-TSweepPlan SlicePlan(const TSweep& Sweep, const TBatchOptions& Options) {
+TSweepPlan SlicePlan(const TSweep& Sweep, const TExperimentSettings& Settings) {
   TSweepPlan Plan;
   Plan.Sweep = &Sweep;
-  Plan.Range = Sweep.Shard(Options.ShardIndex, Options.ShardCount);
-  Plan.Runs = Options.Runs;
-  Plan.Threads = Options.Threads;
-  Plan.Electorate = Options.Electorate;
-  Plan.StartCells = Options.StartCells;
-  Plan.StopWhenStill = Options.StopWhenStill;
-  Plan.CacheBytes = Options.CacheBytes;
+  Plan.Settings = &Settings;
+  Plan.Range = Sweep.Shard(Settings.ShardIndex, Settings.ShardCount);
   return Plan;
 }
 

@@ -6,6 +6,12 @@
 
 namespace quorvane {
 
+const TSweepAxes& DefaultAxes() {
+  static const TSweepAxes Axes{
+      {}, {TDistribution::Unimodal}, {WindowVoters}, {5}, {50}, {TPopularity::Constant}, false};
+  return Axes;
+}
+
 uint64_t TSweep::Size() const {
   return static_cast<uint64_t>(Axes.Distributions.size()) * Axes.Voters.size() * Axes.Parties.size() *
          Axes.Rounds.size() * Axes.PopularityRules.size() * Axes.Seeds.size();
@@ -19,7 +25,7 @@ TSweepItem TSweep::At(uint64_t Index) const {
   uint64_t Rest = Index;
   Item.Seed = Axes.Seeds[Rest % Axes.Seeds.size()];
   Rest /= Axes.Seeds.size();
-  Item.PopularityRule = Axes.PopularityRules[Rest % Axes.PopularityRules.size()];
+  Item.Popularity = Axes.PopularityRules[Rest % Axes.PopularityRules.size()];
   Rest /= Axes.PopularityRules.size();
   Item.Rounds = Axes.Rounds[Rest % Axes.Rounds.size()];
   Rest /= Axes.Rounds.size();
@@ -27,7 +33,8 @@ TSweepItem TSweep::At(uint64_t Index) const {
   Rest /= Axes.Parties.size();
   Item.VoterCount = Axes.Voters[Rest % Axes.Voters.size()];
   Rest /= Axes.Voters.size();
-  Item.DistributionIndex = Axes.Distributions[Rest % Axes.Distributions.size()];
+  Item.Distribution = Axes.Distributions[Rest % Axes.Distributions.size()];
+  Item.FromFile = Axes.FromFile;
   return Item;
 }
 
@@ -36,11 +43,12 @@ TSweep::TRange TSweep::Shard(uint64_t K, uint64_t N) const {
   // their combinations, of the popularity rules times the seeds.
   std::vector<TCostBlock> Blocks;
   const uint64_t BlockItems = static_cast<uint64_t>(Axes.PopularityRules.size()) * Axes.Seeds.size();
-  for (const int Distribution : Axes.Distributions)
+  for (const TDistribution Distribution : Axes.Distributions)
     for (const int32_t Voters : Axes.Voters)
       for (const int Parties : Axes.Parties)
         for (const int32_t Rounds : Axes.Rounds)
-          Blocks.push_back({BlockItems, ItemWeight(Distribution, Parties, Rounds, Voters)});
+          Blocks.push_back({BlockItems, ItemWeight(Axes.FromFile ? std::nullopt : std::optional(Distribution), Parties,
+                                                   Rounds, Voters)});
   const TShardCuts::TRange Range = TShardCuts(std::move(Blocks), 1).Shard(K, N);
   return {Range.First, Range.Last};
 }

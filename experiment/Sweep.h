@@ -10,31 +10,37 @@
 #include <vector>
 
 #include "SeedList.h"
+#include "model/ModelSettings.h"
 
 namespace quorvane {
-
-// The distribution of a sweep whose voters come from an electorate file rather than a draw.
-inline constexpr int FileDistribution = 3;
 
 struct TSweepItem {
   uint64_t Index = 0;  // position in the whole sweep, from 0
   uint32_t Seed = 0;
-  int DistributionIndex = 0;  // 0 "Unimodal", 1 "Bimodal", 2 "Flat", or FileDistribution
+  TDistribution Distribution = TDistribution::Unimodal;  // not used when FromFile
+  bool FromFile = false;  // the voters are an electorate file's, not drawn
   int32_t VoterCount = 0;
   int PartyCount = 0;
   int32_t Rounds = 0;
-  int PopularityRule = 0;  // 0 "Constant", 1 "Votes Dependent"
+  TPopularity Popularity = TPopularity::Constant;
 };
 
-// Each axis in the order the user gave, as the values a run uses.
+// Each axis in the order the user gave, as the values a run uses. With voters from an electorate
+// file, FromFile is set, the distributions hold one value that no run uses and the voters the
+// file's count.
 struct TSweepAxes {
   TSeedList Seeds;
-  std::vector<int> Distributions;
+  std::vector<TDistribution> Distributions;
   std::vector<int32_t> Voters;
   std::vector<int> Parties;
   std::vector<int32_t> Rounds;
-  std::vector<int> PopularityRules;
+  std::vector<TPopularity> PopularityRules;
+  bool FromFile = false;
 };
+
+// The axes of an experiment that gives no setting: no seeds (one from the clock), and the window's
+// selection at start, "Unimodal", 10,000 voters, 5 parties, 50 rounds, "Constant".
+const TSweepAxes& DefaultAxes();
 
 class TSweep {
  public:

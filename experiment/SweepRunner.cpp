@@ -30,20 +30,11 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   // in Votes and LastVotes), whatever item this thread's model ran before.
   // Settings out of range (a caller other than the command line, which checks them first) stop
   // the sweep with the model's message rather than end a worker thread.
-  const TRunSettings RunSettings{Item.Rounds, static_cast<TPopularity>(Item.PopularityRule), Plan.StopWhenStill};
+  const TExperimentSettings& Settings = *Plan.Settings;
+  const TRunSettings RunSettings = Settings.RunOf(Item);
   try {
-    TPopulationSettings Population;
-    Population.VoterCount = Item.VoterCount;
-    Population.PartyCount = Item.PartyCount;
-    if (Item.DistributionIndex == FileDistribution) {
-      if (!Plan.Electorate) throw TSettingsError("the distribution is a file, but no electorate was given");
-      Population.Electorate = *Plan.Electorate;
-    } else {
-      Population.Distribution = static_cast<TDistribution>(Item.DistributionIndex);
-    }
-    Population.StartCells = Plan.StartCells;
     CheckRunSettings(RunSettings);
-    Simulation.NewPopulation(Population, Item.Seed);
+    Simulation.NewPopulation(Settings.PopulationOf(Item), Item.Seed);
   } catch (const TSettingsError& Fault) {
     Output.Error = Fault.what();
     return Output;
@@ -67,8 +58,8 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
       Output.Rows.Take(Recorder.Rows);
     }
   };
-  for (int k = 1; k <= Plan.Runs && !Cancellation.Cancelled(); ++k) {
-    const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Plan.Runs) + k;
+  for (int k = 1; k <= Settings.Runs && !Cancellation.Cancelled(); ++k) {
+    const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Settings.Runs) + k;
     Recorder.BeginRun(RunNumber, k);
     Recorder.EndRun(Simulation.Run(RunSettings, Recorder).RoundsMade);
     if (Pictures) {
@@ -77,7 +68,7 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
         const TPicturePaths Paths = Plan.RunPicturePaths(RunNumber);
         Errors = Pictures->Save(Paths.Map, Paths.Chart);
       }
-      if (Errors.empty() && LastItem && k == Plan.Runs) Errors = Pictures->Save(Plan.LastMapPath, Plan.LastChartPath);
+      if (Errors.empty() && LastItem && k == Settings.Runs) Errors = Pictures->Save(Plan.LastMapPath, Plan.LastChartPath);
       if (!Errors.empty()) {
         Output.Error = Errors.front();
         break;
@@ -98,7 +89,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
   const uint64_t Last = Plan.Range.Last;
   if (First >= Last) return TSweepEnd::Done;
   const bool NeedPictures = Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty();
-  const int Threads = static_cast<int>(std::min<uint64_t>(std::max(1, Plan.Threads), Last - First));
+  const int Threads = static_cast<int>(std::min<uint64_t>(Plan.Settings->ThreadCount(), Last - First));
   const uint64_t Window = 4 * static_cast<uint64_t>(Threads) + 4;
 
   std::mutex Lock;
@@ -144,7 +135,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
     for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
     pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
     TEngineSettings Engine;
-    Engine.SetCacheBudget(Plan.CacheBytes);
+    Engine.SetCacheBudget(Plan.Settings->CacheBytes);
     TSimulation Simulation(Engine);
     std::unique_ptr<TRunPictures> Pictures;
     if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(Simulation.Model());

@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "Cancellation.h"
+#include "ExperimentSettings.h"
 #include "RunPictures.h"
 #include "RunRecorder.h"
 #include "Sweep.h"
 #include "TableRows.h"
-#include "model/CellPosition.h"
-#include "model/ElectorateFile.h"
 #include "model/Simulation.h"
-#include "model/UtilityCache.h"
 
 namespace quorvane {
 
@@ -46,15 +44,11 @@ struct TItemOutput {
 
 struct TSweepPlan {
   const TSweep* Sweep = nullptr;
+  // Everything the experiment was asked: runs per item, threads, what holds for every item (an
+  // electorate file, start cells, the stop switch) and each worker's cache budget. Read, never
+  // copied, so a new setting reaches the workers without passing through the plan.
+  const TExperimentSettings* Settings = nullptr;
   TSweep::TRange Range;
-  int Runs = 1;
-  int Threads = 1;
-  // What holds for every item: the voters of an electorate file (for the items of FileDistribution),
-  // given start cells (empty: drawn), the stop switch, and each worker's cache budget.
-  std::shared_ptr<const TElectorate> Electorate;
-  std::vector<TCellPosition> StartCells;
-  bool StopWhenStill = false;
-  std::size_t CacheBytes = DefaultCacheBytes;
   TRunRecorder::TWants Wants;
   // The rows become CSV text in the worker threads, which share the formatting out as they share
   // the runs; the sink then only writes. Without, the sink gets the typed rows.
@@ -85,7 +79,7 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
 // Takes the log and rows an item has gathered so far after each run; false stops the item.
 using TPieceSink = std::function<bool(TItemOutput& Piece)>;
 
-// The output of one item: a population, then Plan.Runs runs on it, fewer once Cancellation is
+// The output of one item: a population, then the settings' runs on it, fewer once Cancellation is
 // cancelled. Used by every worker thread. With Pieces, the log and rows gathered are offered to
 // it after every run; what it leaves in the piece stays for the item's output.
 TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,

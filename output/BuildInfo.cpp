@@ -10,4 +10,9 @@ std::string_view ProgramVersion() { return QUORVANE_VERSION; }
 
 std::string_view BuildCommit() { return QUORVANE_BUILD_COMMIT; }
 
+std::string VersionText(std::string_view InstructionSet) {
+  return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
+         "\ninstruction set: " + std::string(InstructionSet) + "\n";
+}
+
 }  // namespace quorvane

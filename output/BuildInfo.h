@@ -4,6 +4,7 @@
 // built from.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quorvane {
@@ -13,5 +14,8 @@ std::string_view ProgramVersion();
 // The full commit hash, with "-dirty" when tracked files differed from it, or "unknown" when the
 // sources were not a git checkout.
 std::string_view BuildCommit();
+// What quorvane-batch --version prints (and the Python package's version_text()): the program,
+// the commit, and the instruction set its engine chose.
+std::string VersionText(std::string_view InstructionSet);
 
 }  // namespace quorvane

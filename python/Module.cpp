@@ -20,15 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "Keywords.h"
 #include "Population.h"
-#include "RunnerOptions.h"
 #include "SweepTables.h"
-#include "output/BuildInfo.h"
+#include "experiment/SettingWords.h"
+#include "experiment/SettingsTable.h"
 #include "model/Engine.h"
-#include "model/PopulationSetup.h"
 #include "model/SimdPath.h"
-#include "model/SimulationRun.h"
-#include "experiment/Sweep.h"
+#include "output/BuildInfo.h"
 
 namespace py = pybind11;
 using namespace quorvane;
@@ -147,74 +146,96 @@ py::array GridView(py::object Self) {
   return View(&(State.Grid[1][1].*Field), {GridSize, GridSize}, {Cell * (GridSize + 1), Cell}, Self);
 }
 
-std::string VersionText() {
-  return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
-         "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
+// The voters of an (N, 2) array of integers, checked as an electorate file's are.
+TElectorate ElectorateOfArray(const py::array& Voters) {
+  const auto Pairs = py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(Voters);
+  if (!Pairs || Pairs.ndim() != 2 || Pairs.shape(1) != 2) throw py::value_error("voters: give N or an (N, 2) array of (x, y)");
+  const auto Count = Pairs.shape(0);
+  if (Count > MostElectorateVoters)
+    throw TSettingsError("voters " + std::to_string(Count) + " is outside 0 .. " + std::to_string(MaxVoters));
+  TElectorate Electorate;
+  Electorate.XY.reserve(static_cast<std::size_t>(2 * Count));
+  const int64_t* Data = Pairs.data();
+  for (py::ssize_t i = 0; i < 2 * Count; ++i) {
+    if (Data[i] < -MostElectoratePixel || Data[i] > MostElectoratePixel)
+      throw py::value_error("voters: voter " + std::to_string(i / 2 + 1) + "'s " + (i % 2 == 0 ? "x" : "y") + " " +
+                            std::to_string(Data[i]) + " is outside " + std::to_string(-MostElectoratePixel) + " .. " +
+                            std::to_string(MostElectoratePixel));
+    Electorate.XY.push_back(static_cast<int32_t>(Data[i]));
+  }
+  return Electorate;
 }
 
-// A population from the runner's flags (--seed, --distribution, --voters, --parties, --electorate,
-// --start, --cache-mb), or with Voters, an (N, 2) array, the electorate given as an array.
-std::unique_ptr<TPopulation> MakePopulation(const std::vector<std::string>& Flags, std::optional<py::array> Voters) {
-  const TBatchOptions Options = ReadRunnerOptions(Flags);
-  const TSweepAxes& Axes = Options.Axes;
-  TSweepItem Item;
-  Item.Seed = Axes.Seeds.empty() ? TRandom().SeedFromClock() : Axes.Seeds.front();
-  Item.DistributionIndex = Axes.Distributions.front();
-  Item.VoterCount = Axes.Voters.front();
-  Item.PartyCount = Axes.Parties.front();
-  TPopulationSettings Settings;
-  Settings.PartyCount = Item.PartyCount;
-  Settings.StartCells = Options.StartCells;
-  if (Options.Electorate) Settings.Electorate = *Options.Electorate;
+// A population from the keywords of the settings a population takes, or with Voters, an (N, 2)
+// array, the electorate given as an array.
+std::unique_ptr<TPopulation> MakePopulation(const py::dict& Keywords, std::optional<py::array> Voters) {
+  TExperimentSettings Settings = SettingsFromKeywords(Keywords, UsePopulation);
   if (Voters) {
-    const auto Pairs = py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(*Voters);
-    if (!Pairs || Pairs.ndim() != 2 || Pairs.shape(1) != 2) throw py::value_error("voters: give N or an (N, 2) array of (x, y)");
-    const auto Count = Pairs.shape(0);
-    if (Count > MostElectorateVoters)
-      throw TSettingsError("voters " + std::to_string(Count) + " is outside 0 .. " + std::to_string(MaxVoters));
-    TElectorate Electorate;
-    Electorate.XY.reserve(static_cast<std::size_t>(2 * Count));
-    const int64_t* Data = Pairs.data();
-    for (py::ssize_t i = 0; i < 2 * Count; ++i) {
-      if (Data[i] < -MostElectoratePixel || Data[i] > MostElectoratePixel)
-        throw py::value_error("voters: voter " + std::to_string(i / 2 + 1) + "'s " + (i % 2 == 0 ? "x" : "y") + " " +
-                              std::to_string(Data[i]) + " is outside " + std::to_string(-MostElectoratePixel) +
-                              " .. " + std::to_string(MostElectoratePixel));
-      Electorate.XY.push_back(static_cast<int32_t>(Data[i]));
-    }
+    auto Electorate = std::make_shared<const TElectorate>(ElectorateOfArray(*Voters));
+    Settings.Axes.Voters = {Electorate->Count()};
+    Settings.Axes.FromFile = true;
     Settings.Electorate = std::move(Electorate);
   }
-  if (Settings.Electorate) {
-    Item.DistributionIndex = FileDistribution;
-    Item.VoterCount = Settings.Electorate->Count();
-  } else {
-    Settings.Distribution = static_cast<TDistribution>(Item.DistributionIndex);
-    Settings.VoterCount = Item.VoterCount;
-  }
-  return std::make_unique<TPopulation>(Settings, Item, Options.CacheBytes);
+  return std::make_unique<TPopulation>(std::move(Settings));
 }
 
-// A run's settings from the runner's flags (--rounds, --popularity, --stop-when-still).
-TRunSettings RunSettingsOf(const std::vector<std::string>& Flags) {
-  const TBatchOptions Options = ReadRunnerOptions(Flags);
-  TRunSettings Settings;
-  Settings.MaxRound = Options.Axes.Rounds.front();
-  Settings.Popularity = static_cast<TPopularity>(Options.Axes.PopularityRules.front());
-  Settings.StopWhenStill = Options.StopWhenStill;
-  return Settings;
+// A run's settings from the keywords of the settings a run takes; a run takes one value of each.
+TRunSettings RunSettingsOf(const py::dict& Keywords) {
+  const TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseRun);
+  for (const auto& [Name, Values] : {std::pair{"rounds", Settings.Axes.Rounds.size()},
+                                     std::pair{"popularity", Settings.Axes.PopularityRules.size()}})
+    if (Values != 1)
+      throw TKeywordError(std::string(Name) + ": a run takes one value, not " + std::to_string(Values) +
+                          "; make a sweep for several");
+  TRunSettings Run;
+  Run.MaxRound = Settings.Axes.Rounds.front();
+  Run.Popularity = Settings.Axes.PopularityRules.front();
+  Run.StopWhenStill = Settings.StopWhenStill;
+  return Run;
+}
+
+py::dict RunSettingsDict(const TRunSettings& Settings) {
+  py::dict Fields;
+  Fields["rounds"] = Settings.MaxRound;
+  Fields["popularity"] = PopularityWord(Settings.Popularity);
+  Fields["stop_when_still"] = Settings.StopWhenStill;
+  return Fields;
+}
+
+py::dict PopulationSettingsDict(const TPopulation& Population) {
+  const TExperimentSettings& Settings = Population.Settings();
+  const TSweepItem& Item = Population.Item();
+  py::dict Fields;
+  Fields["seed"] = Item.Seed;
+  Fields["distribution"] =
+      Settings.Electorate && Settings.ElectoratePath.empty() ? "array" : DistributionName(Item.Distribution, Item.FromFile);
+  Fields["voters"] = Item.VoterCount;
+  Fields["parties"] = Item.PartyCount;
+  Fields["electorate"] = Settings.ElectoratePath.empty() ? py::object(py::none()) : py::str(Settings.ElectoratePath);
+  py::object Start = py::none();
+  if (!Settings.StartCells.empty()) {
+    py::list Cells;
+    for (const TCellPosition Cell : Settings.StartCells) Cells.append(py::make_tuple(Cell.Column, Cell.Row));
+    Start = Cells;
+  }
+  Fields["start"] = Start;
+  return Fields;
 }
 
 }  // namespace
 
 PYBIND11_MODULE(_core, Module) {
   Module.doc() = "The Quorvane engine and the runner's sweep; use the package quorvane.";
-  py::register_exception<TOptionError>(Module, "OptionError", PyExc_ValueError);
+  py::register_exception<TKeywordError>(Module, "KeywordError", PyExc_ValueError);
   py::register_exception<TSettingsError>(Module, "SettingsError", PyExc_ValueError);
 
   Module.attr("version") = std::string(ProgramVersion());
   Module.attr("commit") = std::string(BuildCommit());
   Module.attr("instruction_set") = std::string(SimdPathName(TEngineSettings{}.Path));
-  Module.def("version_text", &VersionText, "What quorvane-batch --version prints.");
+  Module.def(
+      "version_text", [] { return VersionText(SimdPathName(TEngineSettings{}.Path)); },
+      "What quorvane-batch --version prints.");
+  Module.def("settings", &SettingRows, "The experiment's settings table, one dict per setting.");
 
   py::class_<TRunRecord, std::shared_ptr<TRunRecord>>(Module, "RunRecord")
       .def_property_readonly("number", [](const TRunRecord& R) { return R.Number; })
@@ -229,13 +250,15 @@ PYBIND11_MODULE(_core, Module) {
                                            {R.PartyCount * 8, 8, 4}, Self);
                              })
       .def_property_readonly("log_text", [](const TRunRecord& R) { return R.Log; })
+      .def_property_readonly("settings", [](const TRunRecord& R) { return RunSettingsDict(R.Settings); })
       .def("rows", [](const TRunRecord& R) { return RunTableArrays(RoundColumns(), R.Rows.Rounds); })
       .def("summary", [](const TRunRecord& R) { return RunTableArrays(RunSummaryColumns(), R.Rows.Summaries); })
       .def("party_summary",
            [](const TRunRecord& R) { return RunTableArrays(PartySummaryColumns(), R.Rows.PartyRows); });
 
   py::class_<TPopulation>(Module, "Population")
-      .def(py::init(&MakePopulation), py::arg("flags"), py::arg("voters"))
+      .def(py::init(&MakePopulation), py::arg("settings"), py::arg("voters"))
+      .def_property_readonly("settings", &PopulationSettingsDict)
       .def_property_readonly("seed", &TPopulation::Seed)
       .def_property_readonly("runs_made", &TPopulation::RunsMade, py::call_guard<py::gil_scoped_release>())
       .def_property_readonly("party_count", [](const TPopulation& P) { return int(P.State().PartyCount); })
@@ -258,13 +281,13 @@ PYBIND11_MODULE(_core, Module) {
                              })
       .def(
           "run",
-          [](TPopulation& P, const std::vector<std::string>& Flags) {
-            const TRunSettings Settings = RunSettingsOf(Flags);
+          [](TPopulation& P, const py::dict& Keywords) {
+            const TRunSettings Settings = RunSettingsOf(Keywords);
             const auto Poll = SignalPoll();
             const py::gil_scoped_release Released;
             return P.Run(Settings, Poll);
           },
-          py::arg("flags"))
+          py::arg("settings"))
       .def("map_image",
            [](TPopulation& P) {
              const auto Poll = SignalPoll();
@@ -305,8 +328,8 @@ PYBIND11_MODULE(_core, Module) {
 
   Module.def(
       "sweep",
-      [](const std::vector<std::string>& Flags, std::optional<py::function> Progress) {
-        TBatchOptions Options = ReadRunnerOptions(Flags);
+      [](const py::dict& Keywords, std::optional<py::function> Progress) {
+        TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseSweep);
         TSweepTables Tables;
         std::optional<py::error_already_set> Raised;
         const TSweepHeartbeat Heartbeat = [&](uint64_t RunsFinished) {
@@ -324,7 +347,7 @@ PYBIND11_MODULE(_core, Module) {
         TSweepEnd End;
         {
           const py::gil_scoped_release Released;
-          End = RunSweepTables(std::move(Options), Tables, Heartbeat, Error);
+          End = RunSweepTables(std::move(Settings), Tables, Heartbeat, Error);
         }
         if (Raised) throw std::move(*Raised);
         if (End == TSweepEnd::Cancelled) throw std::runtime_error("the sweep was cancelled");
@@ -332,5 +355,5 @@ PYBIND11_MODULE(_core, Module) {
         return py::make_tuple(ColumnsToPython(Tables.Rows), ColumnsToPython(Tables.Summary),
                               ColumnsToPython(Tables.PartySummary), Tables.RunCount);
       },
-      py::arg("flags"), py::arg("progress") = py::none());
+      py::arg("settings"), py::arg("progress") = py::none());
 }

@@ -18,18 +18,18 @@ struct TPopulation::TPictureModel {
   std::vector<QImage> Charts;  // Charts[k]: after k runs
 };
 
-TPopulation::TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes)
-    : Settings(Settings), Item(Item) {
-  CheckPopulationSettings(Settings);
-  Simulation.Model().Engine.Settings.SetCacheBudget(CacheBytes);
-  // As a fresh program would: no earlier count in Votes and LastVotes.
-  Simulation.NewPopulation(Settings, Item.Seed);
+TPopulation::TPopulation(TExperimentSettings Settings) : Experiment(std::move(Settings)) {
+  Experiment.TakeSeedFromClock();
+  First = TSweep(Experiment.Axes).At(0);
+  Population = Experiment.PopulationOf(First);
+  Simulation.Model().Engine.Settings.SetCacheBudget(Experiment.CacheBytes);
+  Simulation.NewPopulation(Population, First.Seed);
 }
 
 TSweepItem TPopulation::ItemOf(const TRunSettings& Run) const {
-  TSweepItem Of = Item;
+  TSweepItem Of = First;
   Of.Rounds = Run.MaxRound;
-  Of.PopularityRule = static_cast<int>(Run.Popularity);
+  Of.Popularity = Run.Popularity;
   return Of;
 }
 
@@ -48,6 +48,7 @@ std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, co
   const std::lock_guard<std::mutex> Guard(Turn);
   auto Record = std::make_shared<TRunRecord>();
   Record->Number = Runs.size() + 1;
+  Record->Settings = RunSettings;
   TModel& Model = Simulation.Model();
   TModelState& State = Model.State;
   const auto Grid = State.Grid;
@@ -72,7 +73,7 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
     EnsureGuiApplication();
     auto Fresh = std::make_shared<TPictureModel>();
     Fresh->Simulation.Model().Engine.Settings.SetCacheBudget(Simulation.Model().Engine.Settings.CacheBytes);
-    Fresh->Simulation.NewPopulation(Settings, Item.Seed);
+    Fresh->Simulation.NewPopulation(Population, First.Seed);
     Fresh->Pictures.Reset();
     Fresh->Charts.push_back(Fresh->Pictures.Chart().copy());
     Pictures = std::move(Fresh);

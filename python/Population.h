@@ -17,6 +17,7 @@
 
 #include "RunCapture.h"
 #include "qtcanvas/BoxPictures.h"
+#include "experiment/ExperimentSettings.h"
 #include "experiment/Sweep.h"
 #include "model/Model.h"
 #include "model/ModelSettings.h"
@@ -26,16 +27,18 @@ namespace quorvane {
 
 class TPopulation {
  public:
-  // Item: the seed and the settings as the recorder writes them; Settings: the population's, built
-  // from them. CacheBytes: the engine's cache budget. Throws TSettingsError when Settings are out
-  // of range.
-  TPopulation(const TPopulationSettings& Settings, const TSweepItem& Item, std::size_t CacheBytes);
+  // The population of the one item Settings describe (a seed from the clock when none is given),
+  // built as a sweep's worker builds it. Throws TSettingsError when a setting is out of range.
+  explicit TPopulation(TExperimentSettings Settings);
+
+  const TExperimentSettings& Settings() const { return Experiment; }
+  const TSweepItem& Item() const { return First; }
 
   // What does not change after the set-up: the voters and the grid's counts and levels.
   const TModelState& State() const { return Simulation.State(); }
   // The parties' cells now, (column, row) for each.
   std::vector<int32_t> Cells();
-  uint32_t Seed() const { return Item.Seed; }
+  uint32_t Seed() const { return First.Seed; }
   uint64_t RunsMade() {
     const std::lock_guard<std::mutex> Guard(Turn);
     return Runs.size();
@@ -62,8 +65,9 @@ class TPopulation {
   TSweepItem ItemOf(const TRunSettings& Settings) const;
 
   std::mutex Turn;
-  TPopulationSettings Settings;
-  TSweepItem Item;
+  TExperimentSettings Experiment;
+  TSweepItem First;                 // the item, its rounds and popularity those of the latest run
+  TPopulationSettings Population;  // what it builds
   TSimulation Simulation;
   std::vector<TRunMade> Runs;
   std::shared_ptr<TPictureModel> Pictures;

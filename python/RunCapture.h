@@ -16,6 +16,7 @@ namespace quorvane {
 // What a run leaves for its Python object.
 struct TRunRecord {
   uint64_t Number = 0;  // 1 for the population's first run
+  TRunSettings Settings;  // as the run was made
   int PartyCount = 0;
   int32_t RoundsMade = 0;
   std::vector<double> Votes, LastVotes, Popularity;  // RoundsMade x PartyCount, round by round

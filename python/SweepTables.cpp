@@ -6,7 +6,6 @@
 #include <new>
 
 #include "experiment/SlicePlan.h"
-#include "model/Random.h"
 
 namespace quorvane {
 
@@ -21,22 +20,23 @@ void ReserveRows(const TSweep& Sweep, const TSweepPlan& Plan, TSweepTables& Tabl
   uint64_t Rows = 0, PartyRows = 0;
   for (uint64_t Index = Plan.Range.First; Index < Plan.Range.Last; ++Index) {
     const TSweepItem Item = Sweep.At(Index);
-    PartyRows += static_cast<uint64_t>(Item.PartyCount) * static_cast<uint64_t>(Plan.Runs);
-    Rows += static_cast<uint64_t>(Item.PartyCount) * static_cast<uint64_t>(Item.Rounds) * static_cast<uint64_t>(Plan.Runs);
+    PartyRows += static_cast<uint64_t>(Item.PartyCount) * static_cast<uint64_t>(Plan.Settings->Runs);
+    Rows += static_cast<uint64_t>(Item.PartyCount) * static_cast<uint64_t>(Item.Rounds) *
+            static_cast<uint64_t>(Plan.Settings->Runs);
   }
   constexpr uint64_t MostRowsReserved = uint64_t{1} << 28;  // beyond, the memory is likelier missing than not
   Tables.Summary.Reserve(std::min(SliceRuns(Plan), MostRowsReserved));
   Tables.PartySummary.Reserve(std::min(PartyRows, MostRowsReserved));
-  if (!Plan.StopWhenStill) Tables.Rows.Reserve(std::min(Rows, MostRowsReserved));
+  if (!Plan.Settings->StopWhenStill) Tables.Rows.Reserve(std::min(Rows, MostRowsReserved));
 }
 
 }  // namespace
 
-TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
+TSweepEnd RunSweepTables(TExperimentSettings Settings, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
                          std::string& Error) {
-  if (Options.Axes.Seeds.empty()) Options.Axes.Seeds = {TRandom().SeedFromClock()};
-  const TSweep Sweep(std::move(Options.Axes));  // SlicePlan reads the other options only
-  TSweepPlan Plan = SlicePlan(Sweep, Options);
+  Settings.TakeSeedFromClock();
+  const TSweep Sweep(Settings.Axes);
+  TSweepPlan Plan = SlicePlan(Sweep, Settings);
   Plan.Wants = {.Log = false, .Csv = true, .Summary = true, .PartySummary = true};
   Tables.RunCount = SliceRuns(Plan);
   ReserveRows(Sweep, Plan, Tables);

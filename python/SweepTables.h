@@ -10,7 +10,7 @@
 #include "TableArrays.h"
 #include "experiment/SweepRunner.h"
 #include "experiment/TableRows.h"
-#include "runner/CommandLine.h"
+#include "experiment/ExperimentSettings.h"
 
 namespace quorvane {
 
@@ -27,7 +27,7 @@ using TSweepHeartbeat = std::function<bool(uint64_t RunsFinished)>;
 
 // Runs the slice of the sweep that Options describe (every axis and setting, --runs, --threads,
 // --shard) and fills Tables. Without seeds, one seed is taken from the clock, as the runner does.
-TSweepEnd RunSweepTables(TBatchOptions Options, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
+TSweepEnd RunSweepTables(TExperimentSettings Settings, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
                          std::string& Error);
 
 }  // namespace quorvane

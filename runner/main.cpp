@@ -3,8 +3,8 @@
 // tidy rows, run summaries and pictures as one set of outputs (OutputSet.h): every path checked
 // before the work, every file written whole under a temporary name, and the set committed with
 // its manifests only when the work is done. The pipeline reads options -> sweep -> runner (with
-// its recorder) -> writer; main only joins the pieces and owns what belongs to the process: the
-// GUI application for the pictures and the signal handlers.
+// its recorder) -> writer; main only joins the pieces, step by step below, and owns what belongs
+// to the process: the GUI application for the pictures and the signal handlers.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,19 +15,17 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "output/BuildInfo.h"
-#include "experiment/Cancellation.h"
 #include "Interrupt.h"
 #include "JoinOptions.h"
-#include "output/OutputSet.h"
 #include "RunPicturesFactory.h"
-#include "experiment/SettingWords.h"
+#include "SettingsJson.h"
+#include "SweepWriter.h"
+#include "experiment/Cancellation.h"
 #include "experiment/SlicePlan.h"
 #include "experiment/SweepRunner.h"
-#include "SweepWriter.h"
 #include "model/Engine.h"
-#include "model/Random.h"
-#include "model/SimulationRun.h"
+#include "output/BuildInfo.h"
+#include "output/OutputSet.h"
 
 namespace {
 
@@ -38,46 +36,17 @@ int Fail(int Status, const std::string& Message) {
   return Status;
 }
 
-std::string VersionText() {
-  return "quorvane-batch " + std::string(ProgramVersion()) + "\ncommit: " + std::string(BuildCommit()) +
-         "\ninstruction set: " + SimdPathName(TEngineSettings{}.Path) + "\n";
-}
-
-// The settings as the manifests write them: the words and numbers of the runner's own files.
-nlohmann::ordered_json DescribeSettings(const TBatchOptions& Options, bool SeedFromClock) {
-  using TJson = nlohmann::ordered_json;
-  const TSweepAxes& Axes = Options.Axes;
-  TJson Seeds = TJson::array();
-  for (const TSeedSpan& Span : Axes.Seeds.Spans()) Seeds.push_back({Span.First, Span.Last});
-  TJson Distributions = TJson::array();
-  for (const int Index : Axes.Distributions) Distributions.push_back(DistributionName(Index));
-  TJson Popularity = TJson::array();
-  for (const int Index : Axes.PopularityRules) Popularity.push_back(PopularityWords()[Index]);
-  TJson Electorate = Options.Electorate ? TJson{{"path", Options.ElectoratePath}, {"sha256", Options.ElectorateSha256}}
-                                        : TJson(nullptr);
-  TJson Starts = Options.StartCells.empty() ? TJson(nullptr) : TJson::array();
-  for (const TCellPosition Cell : Options.StartCells) Starts.push_back({Cell.Column, Cell.Row});
-  return {{"seeds", Seeds},
-          {"seed_from_clock", SeedFromClock},
-          {"distribution", Distributions},
-          {"voters", Axes.Voters},
-          {"parties", Axes.Parties},
-          {"rounds", Axes.Rounds},
-          {"popularity", Popularity},
-          {"electorate", Electorate},
-          {"start", Starts},
-          {"stop_when_still", Options.StopWhenStill},
-          {"runs", Options.Runs}};
+// Help and version: the text on standard output, status 0, or 1 when it cannot be written.
+int Print(const std::string& Text) {
+  if (std::fputs(Text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+    return Fail(1, std::string("cannot write to standard output: ") + std::strerror(errno));
+  return 0;
 }
 
 // `quorvane-batch join OUT PART...`.
 int Join(const std::vector<std::string>& Arguments, int argc, char** argv) {
   TJoinParse Parsed = ParseJoinOptions(Arguments);
-  if (Parsed.Kind == TJoinParse::TKind::Help) {
-    if (std::fputs(Parsed.Message.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
-      return Fail(1, std::string("cannot write to standard output: ") + std::strerror(errno));
-    return 0;
-  }
+  if (Parsed.Kind == TJoinParse::TKind::Help) return Print(Parsed.Message);
   if (Parsed.Kind == TJoinParse::TKind::Error) {
     std::fprintf(stderr, "%s\n", Parsed.Message.c_str());
     return 2;
@@ -88,86 +57,105 @@ int Join(const std::vector<std::string>& Arguments, int argc, char** argv) {
   return Result.Status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> Arguments(argv + 1, argv + argc);
-  if (AsksForJoin(Arguments)) return Join(Arguments, argc, argv);
-  TParseResult Parsed = ParseBatchOptions(Arguments);
-  if (Parsed.Kind == TParseResult::TKind::Help || Parsed.Kind == TParseResult::TKind::Version) {
-    const std::string Text = Parsed.Kind == TParseResult::TKind::Help ? Parsed.Message : VersionText();
-    if (std::fputs(Text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
-      return Fail(1, std::string("cannot write to standard output: ") + std::strerror(errno));
-    return 0;
-  }
-  if (Parsed.Kind == TParseResult::TKind::Error) {
-    std::fprintf(stderr, "%s\n", Parsed.Message.c_str());
-    return 2;
-  }
-  TBatchOptions Options = std::move(Parsed.Options);
-  const bool LogMode = !Options.WritesFiles();
-
+// What every manifest of this process says of it, apart from its times.
+TManifestRun ManifestRunOf(const TExperimentSettings& Settings, const TSweepPlan& Plan, int argc, char** argv) {
   TManifestRun Run;
   Run.CommandLine.assign(argv, argv + argc);
-  const bool SeedFromClock = Options.Axes.Seeds.empty();
-  if (SeedFromClock) {
-    Options.Axes.Seeds = {TRandom().SeedFromClock()};
-  }
-  const uint32_t FirstSeed = Options.Axes.Seeds.front();
-  Run.Sweep = DescribeSettings(Options, SeedFromClock);
-  // The sweep takes the axes over, since a range of seeds can be long; nothing else reads them.
-  const TSweep Sweep(std::move(Options.Axes));
-
-  TSweepPlan Plan = SlicePlan(Sweep, Options);
-  const uint64_t RunCount = SliceRuns(Plan);
-  const uint64_t FirstRun = Plan.Range.First * static_cast<uint64_t>(Options.Runs) + 1;
-  Run.ShardIndex = Options.ShardIndex;
-  Run.ShardCount = Options.ShardCount;
-  Run.FirstRun = FirstRun;
-  Run.RunCount = RunCount;
+  Run.Sweep = SweepJson(Settings);
+  Run.ShardIndex = Settings.ShardIndex;
+  Run.ShardCount = Settings.ShardCount;
+  Run.FirstRun = Plan.Range.First * static_cast<uint64_t>(Settings.Runs) + 1;
+  Run.RunCount = SliceRuns(Plan);
   Run.Host = HostName();
-  Run.Threads = Options.Threads;
+  Run.Threads = Settings.ThreadCount();
+  return Run;
+}
 
-  // Every output under one rule, in the order of --help. An empty shard has no last run, so it
-  // has no picture of one to write.
-  TOutputSet Outputs({.Force = Options.Force});
-  const auto Csv = Outputs.Add({"--csv", Options.CsvPath});
-  const auto Summary = Outputs.Add({"--summary", Options.SummaryPath});
-  const auto PartySummary = Outputs.Add({"--party-summary", Options.PartySummaryPath});
-  const auto PngDir = Outputs.Add({.Flag = "--png-dir",
-                                   .Path = Options.PngDir,
-                                   .Kind = TOutputKind::PictureFolder,
-                                   .FirstRun = FirstRun,
-                                   .RunCount = RunCount,
-                                   .ManifestName = PicturesManifestName(Options.ShardIndex, Options.ShardCount)});
-  const bool HasLastRun = RunCount > 0;
-  const auto Map = Outputs.Add({.Flag = "--map-png", .Path = HasLastRun ? Options.MapPng : "", .Kind = TOutputKind::Picture});
-  const auto Chart =
-      Outputs.Add({.Flag = "--chart-png", .Path = HasLastRun ? Options.ChartPng : "", .Kind = TOutputKind::Picture});
-  if (std::string Problem = Outputs.Prepare(); !Problem.empty()) return Fail(2, Problem);
-  // Printed beside the log a person reads, so that the run can be repeated with --seed; the
-  // manifests record it in any case.
-  if (SeedFromClock && LogMode) std::fprintf(stderr, "seed: %u\n", static_cast<unsigned>(FirstSeed));
+// The outputs asked for, each under the output set's one rule, in the order of --help.
+struct TRunnerOutputs {
+  TOutputSet::TId Csv = TOutputSet::None, Summary = TOutputSet::None, PartySummary = TOutputSet::None;
+  TOutputSet::TId PngDir = TOutputSet::None, Map = TOutputSet::None, Chart = TOutputSet::None;
+};
 
-  Plan.Wants = {LogMode, Csv != TOutputSet::None, Summary != TOutputSet::None, PartySummary != TOutputSet::None};
+TRunnerOutputs AddOutputs(TOutputSet& Set, const TBatchOptions& Options, const TManifestRun& Run) {
+  TRunnerOutputs Ids;
+  Ids.Csv = Set.Add({"--csv", Options.CsvPath});
+  Ids.Summary = Set.Add({"--summary", Options.SummaryPath});
+  Ids.PartySummary = Set.Add({"--party-summary", Options.PartySummaryPath});
+  Ids.PngDir = Set.Add({.Flag = "--png-dir",
+                        .Path = Options.PngDir,
+                        .Kind = TOutputKind::PictureFolder,
+                        .FirstRun = Run.FirstRun,
+                        .RunCount = Run.RunCount,
+                        .ManifestName = PicturesManifestName(Run.ShardIndex, Run.ShardCount)});
+  // An empty shard has no last run, so it has no picture of one to write.
+  const bool HasLastRun = Run.RunCount > 0;
+  Ids.Map = Set.Add({.Flag = "--map-png", .Path = HasLastRun ? Options.MapPng : "", .Kind = TOutputKind::Picture});
+  Ids.Chart = Set.Add({.Flag = "--chart-png", .Path = HasLastRun ? Options.ChartPng : "", .Kind = TOutputKind::Picture});
+  return Ids;
+}
+
+// What the plan makes of the runs: the log without output files, the tables asked for, and the
+// pictures written where the output set says.
+void PlanOutputs(TSweepPlan& Plan, TOutputSet& Set, const TRunnerOutputs& Ids, bool LogMode, int& argc, char** argv) {
+  Plan.Wants = {LogMode, Ids.Csv != TOutputSet::None, Ids.Summary != TOutputSet::None,
+                Ids.PartySummary != TOutputSet::None};
   Plan.RowsAsText = true;
-  if (PngDir != TOutputSet::None)
-    Plan.RunPicturePaths = [Folder = Outputs.WritePath(PngDir)](uint64_t RunNumber) {
+  if (Ids.PngDir != TOutputSet::None)
+    Plan.RunPicturePaths = [Folder = Set.WritePath(Ids.PngDir)](uint64_t RunNumber) {
       return TPicturePaths{Folder + "/" + TPictureFolder::MapName(RunNumber),
                            Folder + "/" + TPictureFolder::ChartName(RunNumber)};
     };
-  if (Map != TOutputSet::None) Plan.LastMapPath = Outputs.WritePath(Map);
-  if (Chart != TOutputSet::None) Plan.LastChartPath = Outputs.WritePath(Chart);
+  if (Ids.Map != TOutputSet::None) Plan.LastMapPath = Set.WritePath(Ids.Map);
+  if (Ids.Chart != TOutputSet::None) Plan.LastChartPath = Set.WritePath(Ids.Chart);
   if (Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty())
     Plan.Pictures = MakeRunPicturesFactory(argc, argv);
+}
+
+// After an interrupt or a failure: nothing is committed, and the status says why.
+int Abandon(TSweepEnd End, const TCancellation& Cancellation, TOutputSet& Set, const TRunnerOutputs& Ids,
+            const std::string& Error) {
+  // A signal that stopped a write (a log blocked on a full pipe) is an interrupt, not a failure.
+  if (End == TSweepEnd::Cancelled || Cancellation.Cancelled()) {
+    bool PartialStream = false;
+    for (const TOutputSet::TId Table : {Ids.Csv, Ids.Summary, Ids.PartySummary})
+      PartialStream = PartialStream || (Table != TOutputSet::None && Set.ToStandardOutput(Table));
+    Set.Abandon();
+    std::fflush(stdout);
+    return Fail(128 + Cancellation.Signal(),
+                std::string("interrupted; no output file was written") +
+                    (PartialStream ? " (the table sent to standard output is incomplete)" : ""));
+  }
+  Set.Abandon();
+  return Fail(1, Error + "; no output file was written");
+}
+
+// The sweep of Options: every output prepared, the runs made and written in order, the set
+// committed with its manifests.
+int RunSweepCommand(TBatchOptions& Options, int argc, char** argv) {
+  TExperimentSettings& Settings = Options.Settings;
+  const bool LogMode = !Options.WritesFiles();
+  Settings.TakeSeedFromClock();
+  const TSweep Sweep(Settings.Axes);
+  TSweepPlan Plan = SlicePlan(Sweep, Settings);
+  TManifestRun Run = ManifestRunOf(Settings, Plan, argc, argv);
+
+  TOutputSet Outputs({.Force = Options.Force});
+  const TRunnerOutputs Ids = AddOutputs(Outputs, Options, Run);
+  if (std::string Problem = Outputs.Prepare(); !Problem.empty()) return Fail(2, Problem);
+  // Printed beside the log a person reads, so that the run can be repeated with --seed; the
+  // manifests record it in any case.
+  if (Settings.SeedFromClock && LogMode)
+    std::fprintf(stderr, "seed: %u\n", static_cast<unsigned>(Settings.Axes.Seeds.front()));
+  PlanOutputs(Plan, Outputs, Ids, LogMode, argc, argv);
 
   const auto Table = [&](TOutputSet::TId Id, const char* Flag, const std::string& Path) {
     return TTableSink{Id == TOutputSet::None ? nullptr : &Outputs.Stream(Id), Flag, Path};
   };
-  TProgressBar Progress(stderr, RunCount, Options.Progress);
-  TSweepWriter Writer(LogMode ? stdout : nullptr, Table(Csv, "--csv", Options.CsvPath),
-                      Table(Summary, "--summary", Options.SummaryPath),
-                      Table(PartySummary, "--party-summary", Options.PartySummaryPath), &Progress);
+  TProgressBar Progress(stderr, Run.RunCount, Options.Progress);
+  TSweepWriter Writer(LogMode ? stdout : nullptr, Table(Ids.Csv, "--csv", Options.CsvPath),
+                      Table(Ids.Summary, "--summary", Options.SummaryPath),
+                      Table(Ids.PartySummary, "--party-summary", Options.PartySummaryPath), &Progress);
   std::string Error;
   if (!Writer.Open(Error)) {
     Outputs.Abandon();
@@ -192,23 +180,9 @@ int main(int argc, char** argv) {
         return Writer.Write(Output, SinkError);
       },
       Error);
-
-  // A signal that stopped a write (a log blocked on a full pipe) is an interrupt, not a failure.
-  if (End == TSweepEnd::Cancelled || Cancellation.Cancelled()) {
+  if (End != TSweepEnd::Done || Cancellation.Cancelled()) {
     Progress.Clear();
-    bool PartialStream = false;
-    for (const TOutputSet::TId Table : {Csv, Summary, PartySummary})
-      PartialStream = PartialStream || (Table != TOutputSet::None && Outputs.ToStandardOutput(Table));
-    Outputs.Abandon();
-    std::fflush(stdout);
-    return Fail(128 + Cancellation.Signal(),
-                std::string("interrupted; no output file was written") +
-                    (PartialStream ? " (the table sent to standard output is incomplete)" : ""));
-  }
-  if (End == TSweepEnd::Failed) {
-    Progress.Clear();
-    Outputs.Abandon();
-    return Fail(1, Error + "; no output file was written");
+    return Abandon(End, Cancellation, Outputs, Ids, Error);
   }
   Progress.Finish(RunsFinished.load());
 
@@ -221,4 +195,19 @@ int main(int argc, char** argv) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     return Fail(1, std::string("cannot write to standard output: ") + std::strerror(errno));
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> Arguments(argv + 1, argv + argc);
+  if (AsksForJoin(Arguments)) return Join(Arguments, argc, argv);
+  TParseResult Parsed = ParseBatchOptions(Arguments);
+  switch (Parsed.Kind) {
+    case TParseResult::TKind::Help: return Print(Parsed.Message);
+    case TParseResult::TKind::Version: return Print(VersionText(SimdPathName(TEngineSettings{}.Path)));
+    case TParseResult::TKind::Error: std::fprintf(stderr, "%s\n", Parsed.Message.c_str()); return 2;
+    case TParseResult::TKind::Run: break;
+  }
+  return RunSweepCommand(Parsed.Options, argc, argv);
 }

@@ -1,9 +1,10 @@
 """Quorvane: party competition on a 400 x 400 plane, from Python.
 
 The engine and the headless runner's sweep are compiled into ``quorvane._core``; this layer gives
-them keywords, numpy arrays and pandas frames. Every setting is read by the runner's own option
-parser under the flag of the same name, so a value is accepted or refused exactly as
-``quorvane-batch`` would, with its message (the keyword's name in place of the flag's). Arrays are
+them keywords, numpy arrays and pandas frames. Every keyword is a row of the experiment's settings
+table (``SETTINGS``), the rows the runner's flags are made from, so a value is accepted or refused
+exactly as ``quorvane-batch`` would, with its message (the keyword's name in place of the flag's);
+the signatures and docstrings are made from the same rows. Arrays are
 views on the engine's memory, kept alive by the arrays themselves; frames are built on them
 without copies. Long calls release the interpreter lock and stop on Ctrl-C.
 
@@ -15,8 +16,9 @@ without copies. Long calls release the interpreter lock and stop on Ctrl-C.
 """
 
 import collections
-import os
+import inspect
 import re
+import textwrap
 
 import numpy as np
 import pandas as pd
@@ -36,47 +38,69 @@ def version_text():
     return _core.version_text()
 
 
+#: The experiment's settings table, as the runner's flags are made from it: one dict per setting.
+SETTINGS = tuple(_core.settings())
+
+_ANNOTATIONS = {
+    "words": "str | Sequence[str] | None",
+    "wholes": "int | Sequence[int] | None",
+    "seed": "int | None",
+    "seeds": "int | range | Sequence[int] | str | None",
+    "path": "str | os.PathLike | None",
+    "cells": "Sequence[tuple[int, int]] | str | None",
+    "switch": "bool",
+    "shard": "tuple[int, int] | str | None",
+}
+
+
+def _annotation(row):
+    if row["kind"] == "wholes" and not row["axis"]:
+        return "int | None"
+    return _ANNOTATIONS[row["kind"]]
+
+
+def _signature(use, leading=(), trailing=()):
+    """The keywords of the settings that ``use`` (population, run or sweep) takes, in the table's
+    order: the first may also be given by position, the others by name only."""
+    parameters = list(leading)
+    for row in SETTINGS:
+        if row[use]:
+            kind = inspect.Parameter.KEYWORD_ONLY if len(parameters) > len(leading) else \
+                inspect.Parameter.POSITIONAL_OR_KEYWORD
+            default = False if row["kind"] == "switch" else None
+            parameters.append(inspect.Parameter(row["name"], kind, default=default, annotation=_annotation(row)))
+    parameters += [p.replace(kind=inspect.Parameter.KEYWORD_ONLY) for p in trailing]
+    return inspect.Signature(parameters)
+
+
 _FLAG = re.compile(r"--([a-z][a-z-]*)")
 
 
-# Flags that take no value: given when the keyword is true.
-_SWITCHES = {"stop_when_still"}
+def _docstring(summary, use, notes="", extra=()):
+    """A numpydoc docstring: ``summary``, then every setting ``use`` takes, from the table."""
+    lines = [summary, "", "Parameters", "----------"]
+    for row in SETTINGS:
+        if not row[use]:
+            continue
+        text = _FLAG.sub(lambda match: match.group(1).replace("-", "_"), row["help"]) + "."
+        if row["axis"] and use == "sweep":
+            text += " One value or a list; the sweep takes every value."
+        if row["default"]:
+            text += f" Default: {row['default']}."
+        lines.append(f"{row['name']} : {_annotation(row)}")
+        lines += textwrap.wrap(text, 96, initial_indent="    ", subsequent_indent="    ")
+    for name, annotation, text in extra:
+        lines.append(f"{name} : {annotation}")
+        lines += textwrap.wrap(text, 96, initial_indent="    ", subsequent_indent="    ")
+    if notes:
+        lines += ["", "Notes", "-----"] + textwrap.wrap(notes, 96)
+    return "\n".join(lines) + "\n"
 
 
-def _listed(value):
-    """A keyword's value as the text of a flag that takes one value or a comma-separated list."""
-    if isinstance(value, (str, bytes, os.PathLike)):
-        return os.fsdecode(value) if not isinstance(value, str) else value
-        return value
-    if isinstance(value, range) and value.step == 1 and len(value) > 0:
-        return f"{value.start}..{value.stop - 1}"
-    if hasattr(value, "__iter__"):
-        return ",".join(str(item) for item in value)
-    return str(value)
-
-
-def _options(keywords):
-    """The runner's flags for the keywords given (None: left out), and how to name them back."""
-    flags, names = [], {}
-    for keyword, value in keywords.items():
-        flag = keyword.replace("_", "-")
-        names[flag] = keyword
-        if keyword in _SWITCHES:
-            flags += ["--" + flag] if value else []
-        elif keyword == "start" and value is not None and not isinstance(value, str):
-            flags += ["--start", ";".join(f"{column},{row}" for column, row in value)]
-        elif value is not None:
-            flags += ["--" + flag, _listed(value)]
-    return flags, names
-
-
-def _call(function, keywords, *arguments):
-    flags, names = _options(keywords)
-    try:
-        return function(flags, *arguments)
-    except _core.OptionError as error:
-        message = _FLAG.sub(lambda m: names.get(m.group(1), m.group(0)), str(error))
-        raise ValueError(message) from None
+def _bound(signature, arguments, keywords):
+    """The settings given, by name (a TypeError for an unknown keyword, as for any function)."""
+    bound = signature.bind(*arguments, **keywords)
+    return dict(bound.arguments)
 
 
 def _frame(columns):
@@ -163,32 +187,32 @@ class Run:
     def _repr_png_(self):
         return self.chart_image()._repr_png_()
 
+    @property
+    def settings(self):
+        """The run's settings as it was made: rounds, popularity, stop_when_still."""
+        return dict(self._record.settings)
+
     def __repr__(self):
-        return f"<quorvane.Run {self.number} of population seed {self._population.seed}: {self.rounds_made} rounds>"
+        given = ", ".join(f"{name}={value!r}" for name, value in self._record.settings.items())
+        return (f"<quorvane.Run {self.number} of population seed {self._population.seed}: {given}; "
+                f"{self.rounds_made} rounds made>")
 
 
 class Population:
     """Voters and parties built from a seed, as one reset of the window would build them.
 
-    ``seed``: None takes one from the clock (see ``.seed``). ``distribution``: unimodal, bimodal or
-    flat. ``voters``: the number of voters to draw, or an (N, 2) array of integer (x, y) voters of
-    your own. ``electorate``: a CSV file of voters (``x,y``, as the runner's --electorate reads it).
-    ``parties``: the number of parties. ``start``: the parties' start cells as (column, row) pairs
-    instead of drawn ones. ``cache_mb``: the engine's cache budget (the results do not depend on
-    it). Unset settings take the runner's defaults.
+    ``voters`` also takes an (N, 2) array of integer (x, y) voters of your own, in place of a draw.
     """
 
-    def __init__(self, seed=None, distribution=None, parties=None, voters=None, electorate=None, start=None,
-                 cache_mb=None):
-        array = None
+    def __init__(self, *arguments, **keywords):
+        settings = _bound(_POPULATION, arguments, keywords)
+        voters, array = settings.get("voters"), None
         if voters is not None and np.ndim(voters) > 0:
-            array, voters = np.asarray(voters), None
-            for given, name in ((distribution, "distribution"), (electorate, "electorate")):
-                if given is not None:
+            array, settings["voters"] = np.asarray(voters), None
+            for name in ("distribution", "electorate"):
+                if settings.get(name) is not None:
                     raise ValueError(f"voters excludes {name}; give only one of them")
-        self._core = _call(_core.Population, {"seed": seed, "distribution": distribution, "voters": voters,
-                                              "parties": parties, "electorate": electorate, "start": start,
-                                              "cache_mb": cache_mb}, array)
+        self._core = _core.Population(settings, array)
 
     @property
     def seed(self):
@@ -218,14 +242,8 @@ class Population:
     def runs_made(self):
         return self._core.runs_made
 
-    def run(self, rounds=None, popularity=None, stop_when_still=False):
-        """One run on the population as it stands, like pressing "Start" again.
-
-        ``rounds``: the most rounds (the runner's default without it); ``popularity``: constant or
-        votes; ``stop_when_still``: end after the first round in which no party moved.
-        """
-        keywords = {"rounds": rounds, "popularity": popularity, "stop_when_still": stop_when_still}
-        return Run(self, _call(self._core.run, keywords))
+    def run(self, *arguments, **keywords):
+        return Run(self, self._core.run(_bound(_RUN, arguments, keywords)))
 
     def map_image(self):
         """The map box after the runs so far, as --map-png writes it."""
@@ -234,30 +252,24 @@ class Population:
     def _repr_png_(self):
         return self.map_image()._repr_png_()
 
+    @property
+    def settings(self):
+        """The population's settings as it was built: seed, distribution, voters, parties, electorate,
+        start."""
+        return dict(self._core.settings)
+
     def __repr__(self):
-        return f"<quorvane.Population seed {self.seed}: {len(self.voters)} voters, {len(self.cells)} parties>"
+        given = ", ".join(f"{name}={value!r}" for name, value in self._core.settings.items() if value is not None)
+        return f"<quorvane.Population {given}; {self.runs_made} runs made>"
 
 
 SweepResult = collections.namedtuple("SweepResult", ["rows", "summary", "party_summary"])
 SweepResult.__doc__ = "The frames of a sweep: the runner's --csv, --summary and --party-summary rows."
 
 
-def sweep(seeds=None, distribution=None, voters=None, parties=None, rounds=None, popularity=None, electorate=None,
-          start=None, stop_when_still=False, runs=None, threads=None, cache_mb=None, shard=None, progress=False):
-    """A sweep as ``quorvane-batch`` makes it, with its files as DataFrames (a ``SweepResult``).
-
-    Each keyword is the runner's flag of the same name. The axes (seeds, distribution, voters,
-    parties, rounds, popularity) take one value or a list (a ``range`` of seeds stays a range, never
-    expanded); unset ones take the runner's defaults. ``threads`` defaults to every core; the frames
-    do not depend on it, nor on ``cache_mb``. ``shard=(k, n)`` makes only the k-th of n slices.
-    ``progress=True`` shows a tqdm bar (in a notebook too).
-    """
-    if shard is not None and not isinstance(shard, str):
-        shard = "{}/{}".format(*shard)
-    keywords = {"seeds": seeds, "distribution": distribution, "voters": voters, "parties": parties, "rounds": rounds,
-                "popularity": popularity, "electorate": electorate, "start": start,
-                "stop_when_still": stop_when_still, "runs": runs, "threads": threads, "cache_mb": cache_mb,
-                "shard": shard}
+def sweep(*arguments, progress=False, **keywords):
+    settings = _bound(_SWEEP, arguments, dict(keywords, progress=progress))
+    progress = settings.pop("progress", False)
     bar = None
 
     def report(finished, total):
@@ -268,11 +280,34 @@ def sweep(seeds=None, distribution=None, voters=None, parties=None, rounds=None,
         bar.update(finished - bar.n)
 
     try:
-        *tables, _ = _call(_core.sweep, keywords, report if progress else None)
+        *tables, _ = _core.sweep(settings, report if progress else None)
     finally:
         if bar is not None:
             bar.close()
     return SweepResult(*map(_frame, tables))
 
+
+_POPULATION = _signature("population")
+_RUN = _signature("run")
+_SWEEP = _signature("sweep", trailing=[inspect.Parameter("progress", inspect.Parameter.KEYWORD_ONLY, default=False,
+                                                         annotation="bool")])
+
+Population.__init__.__signature__ = _signature(
+    "population", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
+Population.__doc__ = _docstring(
+    "Voters and parties built from a seed, as one reset of the window would build them.", "population",
+    notes="voters also takes an (N, 2) array of integer (x, y) voters of your own, in place of a draw. Unset "
+          "settings take the runner's defaults; a value is accepted or refused exactly as the runner's flag of the "
+          "same name.")
+Population.run.__signature__ = _signature(
+    "run", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
+Population.run.__doc__ = _docstring(
+    "One run on the population as it stands, like pressing \"Start\" again; returns a ``Run``.", "run")
+sweep.__signature__ = _SWEEP
+sweep.__doc__ = _docstring(
+    "A sweep as ``quorvane-batch`` makes it, with its files as DataFrames (a ``SweepResult``).", "sweep",
+    notes="A range of seeds stays a range, never expanded. threads defaults to every core; the frames depend on "
+          "neither threads nor cache_mb. shard=(k, n) makes only the k-th of n slices.",
+    extra=[("progress", "bool", "Show a tqdm bar (in a notebook too).")])
 
 from .cluster import dask_sweep  # noqa: E402  (needs sweep above)

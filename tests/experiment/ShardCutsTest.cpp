@@ -95,9 +95,12 @@ TEST(ShardCuts, AnyShardCountIsCutByArithmetic) {
 }
 
 TEST(ItemWeight, NeverZeroGrowingWithRoundsAndBounded) {
-  for (const int Distribution : {0, 1, 2, -1})
+  for (const std::optional<TDistribution> Distribution :
+       {std::optional(TDistribution::Unimodal), std::optional(TDistribution::Bimodal),
+        std::optional(TDistribution::Flat), std::optional<TDistribution>()})
     for (int Parties = 1; Parties <= 10; ++Parties) {
-      SCOPED_TRACE(testing::Message() << "distribution " << Distribution << ", " << Parties << " parties");
+      SCOPED_TRACE(testing::Message() << "distribution " << (Distribution ? static_cast<int>(*Distribution) : -1)
+                                      << ", " << Parties << " parties");
       uint64_t Previous = 0;
       for (const int64_t Rounds : {1, 2, 19, 20, 21, 50, 77, 100, 200, 350, 500, 1000, 2000, 5000, 100000, 1000000}) {
         const uint64_t Weight = ItemWeight(Distribution, Parties, Rounds, 10000);
@@ -110,9 +113,9 @@ TEST(ItemWeight, NeverZeroGrowingWithRoundsAndBounded) {
           << "more voters, more work";
       EXPECT_GE(ItemWeight(Distribution, Parties, 200, 0), 1u);
     }
-  // The measured order of the example: 2 parties cheapest, then 5, then 10, at 200 rounds.
-  EXPECT_LT(ItemWeight(0, 2, 200, 10000), ItemWeight(0, 5, 200, 10000));
-  EXPECT_LT(ItemWeight(0, 5, 200, 10000), ItemWeight(0, 10, 200, 10000));
+  // The measured order: 2 parties cheapest, then 5, then 10, at 200 rounds.
+  EXPECT_LT(ItemWeight(TDistribution::Unimodal, 2, 200, 10000), ItemWeight(TDistribution::Unimodal, 5, 200, 10000));
+  EXPECT_LT(ItemWeight(TDistribution::Unimodal, 5, 200, 10000), ItemWeight(TDistribution::Unimodal, 10, 200, 10000));
 }
 
 }  // namespace

@@ -38,40 +38,45 @@ TEST(SeedList, RangesAndLists) {
   }
 }
 
-TSweep SmallSweep() { return TSweep(TSweepAxes{{5, 6, 7}, {0, 2}, {100, 7}, {2, 10}, {37}, {0, 1}}); }
+using enum TDistribution;
+using enum TPopularity;
+
+TSweep SmallSweep() {
+  return TSweep(TSweepAxes{{5, 6, 7}, {Unimodal, Flat}, {100, 7}, {2, 10}, {37}, {Constant, VotesDependent}});
+}
 
 TEST(Sweep, SeedsInnermostThenPopularityRoundsPartiesVotersDistribution) {
   const TSweep Sweep = SmallSweep();
   ASSERT_EQ(Sweep.Size(), 3u * 2 * 2 * 2 * 1 * 2);
   const TSweepItem First = Sweep.At(0);
   EXPECT_EQ(First.Seed, 5u);
-  EXPECT_EQ(First.DistributionIndex, 0);
+  EXPECT_EQ(First.Distribution, Unimodal);
   EXPECT_EQ(First.VoterCount, 100);
   EXPECT_EQ(First.PartyCount, 2);
   EXPECT_EQ(First.Rounds, 37);
-  EXPECT_EQ(First.PopularityRule, 0);
+  EXPECT_EQ(First.Popularity, Constant);
   EXPECT_EQ(Sweep.At(1).Seed, 6u);
   EXPECT_EQ(Sweep.At(3).Seed, 5u);
-  EXPECT_EQ(Sweep.At(3).PopularityRule, 1);
+  EXPECT_EQ(Sweep.At(3).Popularity, VotesDependent);
   EXPECT_EQ(Sweep.At(6).PartyCount, 10);
-  EXPECT_EQ(Sweep.At(6).PopularityRule, 0);
+  EXPECT_EQ(Sweep.At(6).Popularity, Constant);
   EXPECT_EQ(Sweep.At(12).VoterCount, 7);
   EXPECT_EQ(Sweep.At(12).PartyCount, 2);
-  EXPECT_EQ(Sweep.At(12).DistributionIndex, 0);
-  EXPECT_EQ(Sweep.At(24).DistributionIndex, 2);
+  EXPECT_EQ(Sweep.At(12).Distribution, Unimodal);
+  EXPECT_EQ(Sweep.At(24).Distribution, Flat);
   EXPECT_EQ(Sweep.At(24).VoterCount, 100);
   const TSweepItem Last = Sweep.At(47);
   EXPECT_EQ(Last.Seed, 7u);
-  EXPECT_EQ(Last.DistributionIndex, 2);
+  EXPECT_EQ(Last.Distribution, Flat);
   EXPECT_EQ(Last.VoterCount, 7);
   EXPECT_EQ(Last.PartyCount, 10);
-  EXPECT_EQ(Last.PopularityRule, 1);
-  std::set<std::tuple<uint32_t, int, int32_t, int, int32_t, int>> Distinct;
+  EXPECT_EQ(Last.Popularity, VotesDependent);
+  std::set<std::tuple<uint32_t, TDistribution, int32_t, int, int32_t, TPopularity>> Distinct;
   for (uint64_t i = 0; i < Sweep.Size(); ++i) {
     const TSweepItem Item = Sweep.At(i);
     EXPECT_EQ(Item.Index, i);
     Distinct.insert(
-        {Item.Seed, Item.DistributionIndex, Item.VoterCount, Item.PartyCount, Item.Rounds, Item.PopularityRule});
+        {Item.Seed, Item.Distribution, Item.VoterCount, Item.PartyCount, Item.Rounds, Item.Popularity});
   }
   EXPECT_EQ(Distinct.size(), Sweep.Size()) << "the full cross product, each item once";
 }
@@ -93,7 +98,7 @@ TEST(Sweep, ShardsAreContiguousSlicesThatCoverTheSweepOnce) {
 // Items of one cost are cut into slices of equal counts; items of different costs into slices of
 // about equal work, computed from the axes: more items of 2 parties in a shard than of 10.
 TEST(Sweep, ShardsAreSlicesOfEqualCountsWhenItemsCostTheSameAndOfEqualWorkOtherwise) {
-  const TSweep Alike(TSweepAxes{TSeedList{1, 2, 3, 4, 5, 6, 7}, {2}, {WindowVoters}, {5}, {200}, {0, 1}});
+  const TSweep Alike(TSweepAxes{TSeedList{1, 2, 3, 4, 5, 6, 7}, {Flat}, {WindowVoters}, {5}, {200}, {Constant, VotesDependent}});
   for (const uint64_t N : {1u, 2u, 5u, 14u, 30u})
     for (uint64_t K = 1; K <= N; ++K) {
       const TSweep::TRange Range = Alike.Shard(K, N);
@@ -103,7 +108,7 @@ TEST(Sweep, ShardsAreSlicesOfEqualCountsWhenItemsCostTheSameAndOfEqualWorkOtherw
 
   TSeedList Seeds;
   Seeds.Add(1, 100);
-  const TSweep Mixed(TSweepAxes{Seeds, {0}, {WindowVoters}, {2, 5, 10}, {200}, {0}});
+  const TSweep Mixed(TSweepAxes{Seeds, {Unimodal}, {WindowVoters}, {2, 5, 10}, {200}, {Constant}});
   const TSweep::TRange First = Mixed.Shard(1, 4), Last = Mixed.Shard(4, 4);
   EXPECT_EQ(First.First, 0u);
   EXPECT_GT(First.Last - First.First, 100u) << "the first shard takes every 2-party item and more";
@@ -112,7 +117,7 @@ TEST(Sweep, ShardsAreSlicesOfEqualCountsWhenItemsCostTheSameAndOfEqualWorkOtherw
 
   // Ten times the voters, about ten times the work: the second half of the items (100,000 voters)
   // is cut into most of the shards.
-  const TSweep Voters(TSweepAxes{Seeds, {0}, {10000, 100000}, {5}, {200}, {0}});
+  const TSweep Voters(TSweepAxes{Seeds, {Unimodal}, {10000, 100000}, {5}, {200}, {Constant}});
   EXPECT_GE(Voters.Shard(1, 10).Last, 100u) << "the first shard takes every 10,000-voter item";
   for (uint64_t K = 2; K <= 10; ++K) EXPECT_LE(Voters.Shard(K, 10).Last - Voters.Shard(K, 10).First, 12u) << K;
 }

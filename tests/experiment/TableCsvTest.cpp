@@ -80,8 +80,8 @@ TEST(TableCsv, ARealIsTheShortestTextThatReadsBackAsTheSameDouble) {
 
 TEST(TableCsv, TheSettingsBlockIsWrittenAsNumbersAndWords) {
   TPartySummaryRow Row;
-  Row.Settings = {.Run = 12345678901ull, .Seed = 4294967295u, .DistributionIndex = FileDistribution, .Voters = 7,
-                  .Parties = 3, .Rounds = 200, .PopularityRule = 1, .RunInSequence = 2};
+  Row.Settings = {.Run = 12345678901ull, .Seed = 4294967295u, .FromFile = true, .Voters = 7, .Parties = 3,
+                  .Rounds = 200, .Popularity = TPopularity::VotesDependent, .RunInSequence = 2};
   const auto Line = Written(PartySummaryHeader(), Row);
   EXPECT_EQ(Line.at("run"), "12345678901");
   EXPECT_EQ(Line.at("seed"), "4294967295");
@@ -91,8 +91,9 @@ TEST(TableCsv, TheSettingsBlockIsWrittenAsNumbersAndWords) {
   EXPECT_EQ(Line.at("rounds"), "200");
   EXPECT_EQ(Line.at("popularity"), "votes");
   EXPECT_EQ(Line.at("run_in_sequence"), "2");
-  Row.Settings.DistributionIndex = 1;
-  Row.Settings.PopularityRule = 0;
+  Row.Settings.FromFile = false;
+  Row.Settings.Distribution = TDistribution::Bimodal;
+  Row.Settings.Popularity = TPopularity::Constant;
   EXPECT_EQ(Written(PartySummaryHeader(), Row).at("distribution"), "bimodal");
   EXPECT_EQ(Written(PartySummaryHeader(), Row).at("popularity"), "constant");
 }
@@ -135,8 +136,8 @@ TEST(TableCsv, RowsTogetherAreTheLinesOfEachRowAlone) {
   Rows[2].Settings.Run = 2;
   Rows[3].Settings.Run = 2;
   Rows[4].Settings.Seed = 9;
-  Rows[5].Settings.DistributionIndex = 2;
-  Rows[6].Settings.PopularityRule = 1;
+  Rows[5].Settings.Distribution = TDistribution::Flat;
+  Rows[6].Settings.Popularity = TPopularity::VotesDependent;
   Rows[7].Settings.Voters = 5;
   std::string Together, Alone;
   AppendCsv(Together, Rows);

@@ -29,10 +29,12 @@ std::vector<void (*)(int)> Handlers() {
 
 class SweepCancellation : public ::testing::Test {
  protected:
-  SweepCancellation() : Sweep(TSweepAxes{{1, 2, 3, 4, 5, 6, 7, 8}, {0}, {10000}, {2}, {20}, {0}}) {
+  SweepCancellation()
+      : Sweep(TSweepAxes{{1, 2, 3, 4, 5, 6, 7, 8}, {TDistribution::Unimodal}, {10000}, {2}, {20}, {TPopularity::Constant}}) {
+    Settings.Threads = 2;
     Plan.Sweep = &Sweep;
+    Plan.Settings = &Settings;
     Plan.Range = {0, Sweep.Size()};
-    Plan.Threads = 2;
     Plan.Wants.Log = true;
   }
 
@@ -50,6 +52,7 @@ class SweepCancellation : public ::testing::Test {
   }
 
   TSweep Sweep;
+  TExperimentSettings Settings;
   TSweepPlan Plan;
   TCancellation Cancellation;
   std::vector<std::string> Logs;
@@ -80,7 +83,8 @@ TEST_F(SweepCancellation, AnUncancelledSweepWritesEveryItem) {
 // next to be written: what is put out is the same, piece by piece, whatever the threads, whether
 // the workers turn the rows into text or not, and the runs are counted as they finish.
 TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
-  const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {0}, {10000}, {2}, {20}, {0, 1}});
+  const TSweep Sweep(TSweepAxes{{1, 2, 3, 4, 5}, {TDistribution::Unimodal}, {10000}, {2}, {20},
+                                {TPopularity::Constant, TPopularity::VotesDependent}});
   struct TResult {
     std::string Log;
     TTableRows Rows;
@@ -89,11 +93,13 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
     uint64_t RunsCounted = 0;
   };
   const auto Run = [&](int Threads, std::size_t PieceBytes, bool AsText) {
+    TExperimentSettings Settings;
+    Settings.Runs = 3;
+    Settings.Threads = Threads;
     TSweepPlan Plan;
     Plan.Sweep = &Sweep;
+    Plan.Settings = &Settings;
     Plan.Range = {0, Sweep.Size()};
-    Plan.Runs = 3;
-    Plan.Threads = Threads;
     Plan.Wants = {true, true, true, true};
     Plan.RowsAsText = AsText;
     Plan.PieceBytes = PieceBytes;
@@ -152,16 +158,21 @@ TEST(SweepPieces, AnItemInPiecesGivesTheSameRowsWhateverTheThreads) {
 // Settings out of range, which only a caller other than the command line can give, stop the sweep
 // with the model's message; nothing of the faulty item reaches the sink.
 TEST(SweepPieces, SettingsOutOfRangeStopTheSweepWithTheModelsMessage) {
+  using enum TDistribution;
+  using enum TPopularity;
   for (const auto& [Axes, Message] : std::vector<std::pair<TSweepAxes, std::string>>{
-           {{{1, 2}, {0}, {100}, {11}, {5}, {0}}, "parties 11 is outside 1 .. 10"},
-           {{{1}, {0}, {100}, {2}, {0}, {0}}, "rounds 0 is outside 1 .. 1000000"},
-           {{{1}, {FileDistribution}, {0}, {2}, {5}, {0}}, "the distribution is a file, but no electorate was given"}}) {
+           {{{1, 2}, {Unimodal}, {100}, {11}, {5}, {Constant}}, "parties 11 is outside 1 .. 10"},
+           {{{1}, {Unimodal}, {100}, {2}, {0}, {Constant}}, "rounds 0 is outside 1 .. 1000000"},
+           {{{1}, {Unimodal}, {0}, {2}, {5}, {Constant}, true},
+            "the distribution is a file, but no electorate was given"}}) {
     SCOPED_TRACE(Message);
     const TSweep Sweep(Axes);
+    TExperimentSettings Settings;
+    Settings.Threads = 2;
     TSweepPlan Plan;
     Plan.Sweep = &Sweep;
+    Plan.Settings = &Settings;
     Plan.Range = {0, Sweep.Size()};
-    Plan.Threads = 2;
     Plan.Wants.Log = true;
     TCancellation Cancellation;
     std::string Error;

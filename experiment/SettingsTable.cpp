@@ -1,0 +1,478 @@
+// Each row is built from a few readers, one per kind of value, so that one rule for numbers, words
+// and lists holds for every setting and every message says what is accepted. Whole numbers are
+// decimal digits only (no sign, blank or leading zero), a list has no empty item. The defaults are
+// DefaultAxes() and TExperimentSettings' own, which the help names too.
+#include "SettingsTable.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "SettingWords.h"
+#include "model/ModelSettings.h"
+
+namespace quorvane {
+
+namespace {
+
+using TKind = TSetting::TKind;
+using TList = TSettingValue::TList;
+using TRecord = TSettingValue::TRecord;
+
+std::string Quote(const std::string& Text) { return "'" + Text + "'"; }
+
+std::string Joined(const std::vector<std::string>& Choices) {
+  std::string Text;
+  for (const auto& Choice : Choices) Text += (Text.empty() ? "" : "|") + Choice;
+  return Text;
+}
+
+int IndexOf(const std::vector<std::string>& Choices, const std::string& Value) {
+  for (std::size_t i = 0; i < Choices.size(); ++i)
+    if (Choices[i] == Value) return static_cast<int>(i);
+  return -1;
+}
+
+// The items of a comma-separated list, empty ones included.
+std::vector<std::string> Items(const std::string& Text) {
+  std::vector<std::string> Found;
+  std::size_t Start = 0;
+  while (true) {
+    const std::size_t Comma = Text.find(',', Start);
+    Found.push_back(Text.substr(Start, Comma == std::string::npos ? std::string::npos : Comma - Start));
+    if (Comma == std::string::npos) return Found;
+    Start = Comma + 1;
+  }
+}
+
+std::string Range(uint64_t Min, uint64_t Max) { return std::to_string(Min) + " to " + std::to_string(Max); }
+
+std::string NotWhole(const std::string& Text, uint64_t Min, uint64_t Max) {
+  return Quote(Text) + " is not accepted; give a whole number from " + Range(Min, Max) +
+         " in decimal digits (no sign, blank or leading zero)";
+}
+
+// Empty when every item of Text is one of Choices.
+std::string CheckChoices(const std::string& Text, const std::vector<std::string>& Choices) {
+  for (const std::string& Item : Items(Text)) {
+    if (Item.empty())
+      return Quote(Text) + " has an empty item; give one or more of " + Joined(Choices) + " separated by commas";
+    if (IndexOf(Choices, Item) < 0) return Quote(Item) + " is not one of " + Joined(Choices);
+  }
+  return {};
+}
+
+// Empty when every item of Text is a whole number from Min to Max.
+std::string CheckNumbers(const std::string& Text, uint64_t Min, uint64_t Max) {
+  for (const std::string& Item : Items(Text)) {
+    if (Item.empty())
+      return Quote(Text) + " has an empty item; give one or more whole numbers from " + Range(Min, Max) +
+             " separated by commas";
+    const auto Value = ParseDecimal(Item, Max);
+    if (!Value || *Value < Min) return NotWhole(Item, Min, Max);
+  }
+  return {};
+}
+
+// The values of every item of every text, each read by Read.
+template <class T, class TRead>
+std::vector<T> ListValues(const std::vector<std::string>& Texts, TRead&& Read) {
+  std::vector<T> Values;
+  for (const std::string& Text : Texts)
+    for (const std::string& Item : Items(Text)) Values.push_back(Read(Item));
+  return Values;
+}
+
+TList Numbers(const auto& Values) {
+  TList List;
+  for (const auto Value : Values) List.emplace_back(static_cast<int64_t>(Value));
+  return List;
+}
+
+// The cells of "X,Y;X,Y;...", each number read as a cell's column or row; the grid's bounds and
+// the count are the model's to check.
+std::optional<std::vector<TCellPosition>> ParseCells(const std::string& Text) {
+  std::vector<TCellPosition> Cells;
+  std::size_t Start = 0;
+  while (true) {
+    const std::size_t Semicolon = Text.find(';', Start);
+    const std::string Pair = Text.substr(Start, Semicolon == std::string::npos ? std::string::npos : Semicolon - Start);
+    const std::size_t Comma = Pair.find(',');
+    if (Comma == std::string::npos) return std::nullopt;
+    const auto Column = ParseDecimal(Pair.substr(0, Comma), 255);
+    const auto Row = ParseDecimal(Pair.substr(Comma + 1), 255);
+    if (!Column || !Row) return std::nullopt;
+    Cells.push_back({static_cast<uint8_t>(*Column), static_cast<uint8_t>(*Row)});
+    if (Semicolon == std::string::npos) return Cells;
+    Start = Semicolon + 1;
+  }
+}
+
+struct TShard {
+  uint64_t K = 1, N = 1;
+};
+
+std::optional<TShard> ParseShard(const std::string& Text) {
+  const std::size_t Slash = Text.find('/');
+  if (Slash == std::string::npos) return std::nullopt;
+  const auto K = ParseDecimal(Text.substr(0, Slash), UINT64_MAX);
+  const auto N = ParseDecimal(Text.substr(Slash + 1), UINT64_MAX);
+  if (!K || !N || *N < 1 || *K < 1 || *K > *N) return std::nullopt;
+  return TShard{*K, *N};
+}
+
+std::string CheckName(const std::string& Text) { return Text.empty() ? "'' is not accepted; a name is needed" : ""; }
+
+// An axis of words: Field holds the enumerators, in the words' order.
+template <class TEnum>
+TSetting Words(std::string Name, const std::vector<std::string>& Choices, std::vector<TEnum> TSweepAxes::*Field,
+               unsigned Uses, std::string Help) {
+  TSetting Row;
+  Row.Name = std::move(Name);
+  Row.Kind = TKind::Words;
+  Row.Axis = true;
+  Row.Uses = Uses;
+  Row.TypeName = Joined(Choices);
+  Row.Default = Choices[static_cast<std::size_t>((DefaultAxes().*Field).front())];
+  Row.Help = std::move(Help);
+  Row.Check = [&Choices](const std::string& Text) { return CheckChoices(Text, Choices); };
+  Row.Apply = [&Choices, Field](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    Settings.Axes.*Field =
+        ListValues<TEnum>(Texts, [&](const std::string& Item) { return static_cast<TEnum>(IndexOf(Choices, Item)); });
+  };
+  return Row;
+}
+
+// An axis of whole numbers from Min to Max.
+template <class TNumber>
+TSetting Wholes(std::string Name, uint64_t Min, uint64_t Max, std::vector<TNumber> TSweepAxes::*Field, unsigned Uses,
+                std::string Help) {
+  TSetting Row;
+  Row.Name = std::move(Name);
+  Row.Kind = TKind::Wholes;
+  Row.Axis = true;
+  Row.Uses = Uses;
+  Row.TypeName = std::to_string(Min) + ".." + std::to_string(Max);
+  Row.Default = std::to_string((DefaultAxes().*Field).front());
+  Row.Help = std::move(Help);
+  Row.Check = [Min, Max](const std::string& Text) { return CheckNumbers(Text, Min, Max); };
+  Row.Apply = [Max, Field](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    Settings.Axes.*Field = ListValues<TNumber>(
+        Texts, [Max](const std::string& Item) { return static_cast<TNumber>(*ParseDecimal(Item, Max)); });
+  };
+  Row.Describe = [Field](const TExperimentSettings& Settings) -> TSettingValue {
+    return Numbers(Settings.Axes.*Field);
+  };
+  return Row;
+}
+
+// One whole number from Min to Max, read by Set.
+TSetting Whole(std::string Name, uint64_t Min, uint64_t Max, std::string Default, bool Process, unsigned Uses,
+               std::string Help, std::function<void(TExperimentSettings&, uint64_t)> Set) {
+  TSetting Row;
+  Row.Name = std::move(Name);
+  Row.Kind = TKind::Wholes;
+  Row.Process = Process;
+  Row.Uses = Uses;
+  Row.TypeName = std::to_string(Min) + ".." + std::to_string(Max);
+  Row.Default = std::move(Default);
+  Row.Help = std::move(Help);
+  Row.Check = [Min, Max](const std::string& Text) -> std::string {
+    const auto Value = ParseDecimal(Text, Max);
+    return Value && *Value >= Min ? "" : NotWhole(Text, Min, Max);
+  };
+  Row.Apply = [Max, Set](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    Set(Settings, *ParseDecimal(Texts.back(), Max));
+  };
+  return Row;
+}
+
+std::vector<TSetting> MakeTable() {
+  const unsigned Population = UsePopulation, Run = UseRun, Sweep = UseSweep;
+  std::vector<TSetting> Table;
+
+  TSetting Seed;
+  Seed.Name = "seed";
+  Seed.Kind = TKind::Seed;
+  Seed.Uses = Population;
+  Seed.TypeName = "0..4294967295";
+  Seed.Help = "Seed of the population; default: the clock (printed as 'seed: N')";
+  Seed.Check = [](const std::string& Text) -> std::string {
+    if (Text.find_first_of(",.") != std::string::npos)
+      return Quote(Text) + " is not a seed (0 to 4294967295); use --seeds for several";
+    std::string Error;
+    return ParseSeedList(Text, Error) ? "" : Error;
+  };
+  Seed.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    std::string Unused;
+    Settings.Axes.Seeds = ParseSeedList(Texts.back(), Unused).value_or(TSeedList{});
+  };
+  Table.push_back(std::move(Seed));
+
+  TSetting Seeds;
+  Seeds.Name = "seeds";
+  Seeds.Kind = TKind::Seeds;
+  Seeds.Uses = Sweep;
+  Seeds.TypeName = "A..B|A,B,...";
+  Seeds.Help = "Seeds of a sweep: a range A..B or a list, e.g. 1..1000 or 3,7,11";
+  Seeds.Excludes = {"seed"};
+  Seeds.Check = [](const std::string& Text) -> std::string {
+    std::string Error;
+    return ParseSeedList(Text, Error) ? "" : Error;
+  };
+  Seeds.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    std::string Unused;
+    Settings.Axes.Seeds = ParseSeedList(Texts.back(), Unused).value_or(TSeedList{});
+  };
+  Seeds.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
+    TList Spans;
+    for (const TSeedSpan& Span : Settings.Axes.Seeds.Spans())
+      Spans.emplace_back(TList{int64_t{Span.First}, int64_t{Span.Last}});
+    return Spans;
+  };
+  Table.push_back(std::move(Seeds));
+
+  TSetting SeedFromClock;
+  SeedFromClock.Name = "seed_from_clock";
+  SeedFromClock.Kind = TKind::Recorded;
+  SeedFromClock.Describe = [](const TExperimentSettings& Settings) -> TSettingValue { return Settings.SeedFromClock; };
+  Table.push_back(std::move(SeedFromClock));
+
+  TSetting Distribution = Words("distribution", DistributionWords(), &TSweepAxes::Distributions, Population | Sweep,
+                                "Distribution of the voters");
+  Distribution.Excludes = {"electorate"};
+  Distribution.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
+    TList Names;
+    for (const TDistribution Value : Settings.Axes.Distributions)
+      Names.emplace_back(DistributionName(Value, Settings.Axes.FromFile));
+    return Names;
+  };
+  Table.push_back(std::move(Distribution));
+
+  TSetting Voters = Wholes("voters", 0, MaxVoters, &TSweepAxes::Voters, Population | Sweep, "Number of voters drawn");
+  Voters.Excludes = {"electorate"};
+  Table.push_back(std::move(Voters));
+  Table.push_back(Wholes("parties", 1, MaxParties, &TSweepAxes::Parties, Population | Sweep, "Number of parties"));
+  Table.push_back(Wholes("rounds", 1, MostRounds, &TSweepAxes::Rounds, Run | Sweep, "Most rounds of each run"));
+
+  TSetting Popularity = Words("popularity", PopularityWords(), &TSweepAxes::PopularityRules, Run | Sweep,
+                              "Popularity rule: constant, or votes dependent");
+  Popularity.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
+    TList Names;
+    for (const TPopularity Value : Settings.Axes.PopularityRules) Names.emplace_back(PopularityWord(Value));
+    return Names;
+  };
+  Table.push_back(std::move(Popularity));
+
+  TSetting Electorate;
+  Electorate.Name = "electorate";
+  Electorate.Kind = TKind::Path;
+  Electorate.Uses = Population | Sweep;
+  Electorate.TypeName = "FILE";
+  Electorate.Help =
+      "Take the voters from FILE in place of a draw: the header x,y, then one voter per line as two integers from "
+      "-20000 to 20000 (pixels of the plane)";
+  Electorate.Check = CheckName;
+  Electorate.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    Settings.ElectoratePath = Texts.back();
+  };
+  Electorate.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
+    if (!Settings.Electorate) return nullptr;
+    return TRecord{{"path", Settings.ElectoratePath}, {"sha256", Settings.ElectorateSha256}};
+  };
+  Table.push_back(std::move(Electorate));
+
+  TSetting Start;
+  Start.Name = "start";
+  Start.Kind = TKind::Cells;
+  Start.Uses = Population | Sweep;
+  Start.TypeName = "\"X,Y;X,Y;...\"";
+  Start.Help =
+      "Start party p on the p-th cell given (column and row from 1 to 50, all different), one cell per party; only "
+      "with a single value of --parties";
+  // Empty text gives no cells; whether the cells fit the grid and the parties is checked once the
+  // settings are finished.
+  Start.Check = [](const std::string& Text) -> std::string {
+    if (Text.empty() || ParseCells(Text)) return {};
+    return Quote(Text) + " is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\"";
+  };
+  Start.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    if (!Texts.back().empty()) Settings.StartCells = *ParseCells(Texts.back());
+  };
+  Start.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
+    if (Settings.StartCells.empty()) return nullptr;
+    TList Cells;
+    for (const TCellPosition Cell : Settings.StartCells)
+      Cells.emplace_back(TList{int64_t{Cell.Column}, int64_t{Cell.Row}});
+    return Cells;
+  };
+  Table.push_back(std::move(Start));
+
+  TSetting StopWhenStill;
+  StopWhenStill.Name = "stop_when_still";
+  StopWhenStill.Kind = TKind::Switch;
+  StopWhenStill.Uses = Run | Sweep;
+  StopWhenStill.Help = "End a run after the first round in which no party changed its cell";
+  StopWhenStill.Check = [](const std::string&) { return std::string(); };
+  StopWhenStill.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>&) {
+    Settings.StopWhenStill = true;
+  };
+  StopWhenStill.Describe = [](const TExperimentSettings& Settings) -> TSettingValue { return Settings.StopWhenStill; };
+  Table.push_back(std::move(StopWhenStill));
+
+  TSetting Runs = Whole("runs", 1, MaxRuns, "1", false, Sweep,
+                        "Runs made back to back on each population; the whole sweep (items x runs) has at most "
+                        "1000000000",
+                        [](TExperimentSettings& Settings, uint64_t Value) { Settings.Runs = static_cast<int>(Value); });
+  Runs.Describe = [](const TExperimentSettings& Settings) -> TSettingValue { return int64_t{Settings.Runs}; };
+  Table.push_back(std::move(Runs));
+
+  // The help names the default without counting the cores: the manual page is made from it and
+  // must read the same on every machine.
+  Table.push_back(Whole("threads", 1, MaxThreads, "every core, at most 256", true, Sweep,
+                        "Runs computed in parallel; the output does not depend on it",
+                        [](TExperimentSettings& Settings, uint64_t Value) {
+                          Settings.Threads = static_cast<int>(Value);
+                        }));
+  Table.push_back(Whole("cache_mb", 0, MaxCacheMegabytes, std::to_string(DefaultCacheBytes >> 20), true,
+                        Population | Sweep,
+                        "Memory each run in parallel may keep for the engine's cache, in MiB; the output does not "
+                        "depend on it",
+                        [](TExperimentSettings& Settings, uint64_t Value) {
+                          Settings.CacheBytes = static_cast<std::size_t>(Value) << 20;
+                        }));
+
+  TSetting Shard;
+  Shard.Name = "shard";
+  Shard.Kind = TKind::Shard;
+  Shard.Process = true;
+  Shard.Uses = Sweep;
+  Shard.TypeName = "K/N";
+  Shard.Help = "Do the K-th of N contiguous slices of the sweep of about equal estimated work, K from 1 to N";
+  Shard.Check = [](const std::string& Text) -> std::string {
+    if (ParseShard(Text)) return {};
+    return Quote(Text) + " is not K/N with 1 <= K <= N, both whole numbers in decimal digits";
+  };
+  Shard.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+    const TShard Slice = *ParseShard(Texts.back());
+    Settings.ShardIndex = Slice.K;
+    Settings.ShardCount = Slice.N;
+  };
+  Table.push_back(std::move(Shard));
+  return Table;
+}
+
+bool Multiplied(uint64_t& Total, uint64_t Factor) {
+  if (Factor != 0 && Total > MaxSweepRuns / Factor) return false;
+  Total *= Factor;
+  return true;
+}
+
+}  // namespace
+
+std::string FlagName(std::string_view Keyword) {
+  std::string Flag = "--" + std::string(Keyword);
+  std::replace(Flag.begin(), Flag.end(), '_', '-');
+  return Flag;
+}
+
+const std::vector<TSetting>& SettingsTable() {
+  static const std::vector<TSetting> Table = MakeTable();
+  return Table;
+}
+
+const TSetting& Setting(std::string_view Name) {
+  for (const TSetting& Row : SettingsTable())
+    if (Row.Name == Name) return Row;
+  throw std::out_of_range("no setting " + std::string(Name));
+}
+
+std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& Name, const TFileDigest& Digest) {
+  TSweepAxes& Axes = Settings.Axes;
+  const auto Problem = [&Name](std::string_view Keyword, const std::string& Message) {
+    return Name(Keyword) + ": " + Message;
+  };
+  // Start cells are one per party, so they need one number of parties; the model checks the rest.
+  if (!Settings.StartCells.empty()) {
+    if (Axes.Parties.size() != 1)
+      return Problem("start", "start cells need a single value of " + Name("parties") + ", not " +
+                                  std::to_string(Axes.Parties.size()));
+    TPopulationSettings Population;
+    Population.PartyCount = Axes.Parties.front();
+    Population.StartCells = Settings.StartCells;
+    try {
+      CheckPopulationSettings(Population);
+    } catch (const TSettingsError& Error) {
+      return Problem("start", Error.what());
+    }
+  }
+
+  // The whole sweep's runs, counted without building anything.
+  uint64_t Total = static_cast<uint64_t>(Settings.Runs);
+  const bool Fits = Multiplied(Total, Axes.Seeds.empty() ? 1 : Axes.Seeds.size()) &&
+                    Multiplied(Total, Axes.Distributions.size()) && Multiplied(Total, Axes.Voters.size()) &&
+                    Multiplied(Total, Axes.Parties.size()) && Multiplied(Total, Axes.Rounds.size()) &&
+                    Multiplied(Total, Axes.PopularityRules.size());
+  if (!Fits)
+    return Problem("runs", "the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties "
+                           "x rounds x popularity rules x " +
+                               Name("runs") + "); make it smaller or split it into several sweeps");
+
+  // Read last, once everything cheap to check is right: the file may be large.
+  if (!Settings.ElectoratePath.empty() && !Settings.Electorate) {
+    std::string Content;
+    try {
+      Settings.Electorate =
+          std::make_shared<const TElectorate>(ReadElectorateFile(Settings.ElectoratePath, &Content));
+    } catch (const TElectorateError& Error) {
+      return Problem("electorate", Error.what());
+    }
+    if (Digest) Settings.ElectorateSha256 = Digest(Content);
+    Axes.Distributions = {DefaultAxes().Distributions.front()};
+    Axes.Voters = {Settings.Electorate->Count()};
+    Axes.FromFile = true;
+  }
+  return {};
+}
+
+std::string ReadSettings(const std::vector<std::pair<std::string, std::vector<std::string>>>& Given,
+                         TExperimentSettings& Settings, const TSettingNamer& Name, const TFileDigest& Digest) {
+  const auto TextsOf = [&Given](const std::string& Keyword) -> const std::vector<std::string>* {
+    for (const auto& [GivenName, Texts] : Given)
+      if (GivenName == Keyword) return &Texts;
+    return nullptr;
+  };
+  for (const auto& [GivenName, Texts] : Given) {
+    const auto& Table = SettingsTable();
+    const bool Known = std::any_of(Table.begin(), Table.end(), [&](const TSetting& Row) {
+      return Row.Name == GivenName && Row.Kind != TSetting::TKind::Recorded;
+    });
+    if (!Known) return Name(GivenName) + ": no such setting";
+  }
+  for (const TSetting& Row : SettingsTable()) {
+    const std::vector<std::string>* Texts = TextsOf(Row.Name);
+    if (!Texts || Texts->empty()) continue;
+    for (const std::string& Other : Row.Excludes)
+      if (TextsOf(Other)) return Name(Row.Name) + " excludes " + Name(Other) + "; give only one of them";
+    for (const TSetting& Earlier : SettingsTable()) {
+      if (&Earlier == &Row) break;
+      const auto& Excluded = Earlier.Excludes;
+      if (TextsOf(Earlier.Name) && std::find(Excluded.begin(), Excluded.end(), Row.Name) != Excluded.end())
+        return Name(Earlier.Name) + " excludes " + Name(Row.Name) + "; give only one of them";
+    }
+    for (const std::string& Text : *Texts)
+      if (std::string Problem = Row.Check(Text); !Problem.empty()) return Name(Row.Name) + ": " + Problem;
+  }
+  for (const TSetting& Row : SettingsTable())
+    if (const std::vector<std::string>* Texts = TextsOf(Row.Name); Texts && !Texts->empty()) Row.Apply(Settings, *Texts);
+  return FinishSettings(Settings, Name, Digest);
+}
+
+TSettingValue::TRecord DescribeSettings(const TExperimentSettings& Settings, bool WithProcess) {
+  TRecord Record;
+  for (const TSetting& Row : SettingsTable())
+    if (Row.Describe && (WithProcess || !Row.Process)) Record.emplace_back(Row.Name, Row.Describe(Settings));
+  return Record;
+}
+
+}  // namespace quorvane

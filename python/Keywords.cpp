@@ -1,0 +1,101 @@
+// The conversion from a Python value to a row's text is by kind only, never by setting, so a new
+// row needs nothing here.
+#include "Keywords.h"
+
+#include <pybind11/stl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "experiment/SettingsTable.h"
+
+namespace py = pybind11;
+
+namespace quorvane {
+
+namespace {
+
+std::string Text(py::handle Value) { return py::str(Value).cast<std::string>(); }
+
+// Items of an iterable joined by Separator, each as it prints.
+std::string JoinedItems(py::handle Value, const char* Separator) {
+  std::string Joined;
+  bool First = true;
+  for (py::handle Item : Value) {
+    Joined += (First ? "" : Separator) + Text(Item);
+    First = false;
+  }
+  return Joined;
+}
+
+bool IsIterable(py::handle Value) { return py::hasattr(Value, "__iter__") && !py::isinstance<py::str>(Value); }
+
+// A value as the text its row reads.
+std::string RowText(const TSetting& Row, py::handle Value) {
+  const py::module_ Os = py::module_::import("os");
+  if (py::isinstance<py::str>(Value)) return Value.cast<std::string>();
+  if (py::isinstance<py::bytes>(Value) || py::isinstance(Value, Os.attr("PathLike")))
+    return Os.attr("fsdecode")(Value).cast<std::string>();
+  if (Row.Kind == TSetting::TKind::Cells && IsIterable(Value)) {
+    std::string Cells;
+    bool First = true;
+    for (py::handle Pair : Value) {
+      Cells += (First ? "" : ";") + (IsIterable(Pair) ? JoinedItems(Pair, ",") : Text(Pair));
+      First = false;
+    }
+    return Cells;
+  }
+  if (Row.Kind == TSetting::TKind::Shard && IsIterable(Value)) return JoinedItems(Value, "/");
+  if (py::isinstance(Value, py::module_::import("builtins").attr("range"))) {
+    if (py::len(Value) > 0 && py::int_(Value.attr("step")).equal(py::int_(1)))
+      return Text(Value.attr("start")) + ".." + Text(Value[py::int_(-1)]);
+  }
+  if (IsIterable(Value)) return JoinedItems(Value, ",");
+  return Text(Value);
+}
+
+}  // namespace
+
+TExperimentSettings SettingsFromKeywords(const py::dict& Keywords, unsigned Use) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> Given;
+  for (const auto& [Key, Value] : Keywords) {
+    const std::string Name = Key.cast<std::string>();
+    if (Value.is_none()) continue;
+    const TSetting* Row = nullptr;
+    for (const TSetting& Candidate : SettingsTable())
+      if (Candidate.Name == Name && (Candidate.Uses & Use) != 0) Row = &Candidate;
+    if (!Row) throw TKeywordError(Name + " is not a setting here");
+    if (Row->Kind == TSetting::TKind::Switch) {
+      if (Value.cast<bool>()) Given.push_back({Name, {"on"}});
+      continue;
+    }
+    Given.push_back({Name, {RowText(*Row, Value)}});
+  }
+  TExperimentSettings Settings;
+  const auto Keyword = [](std::string_view Name) { return std::string(Name); };
+  if (std::string Problem = ReadSettings(Given, Settings, Keyword); !Problem.empty()) throw TKeywordError(Problem);
+  return Settings;
+}
+
+py::list SettingRows() {
+  py::list Rows;
+  for (const TSetting& Row : SettingsTable()) {
+    if (Row.Kind == TSetting::TKind::Recorded) continue;
+    static const char* const Kinds[] = {"words", "wholes", "seed", "seeds", "path", "cells", "switch", "shard", "recorded"};
+    py::dict Fields;
+    Fields["name"] = Row.Name;
+    Fields["kind"] = Kinds[static_cast<int>(Row.Kind)];
+    Fields["axis"] = Row.Axis;
+    Fields["population"] = (Row.Uses & UsePopulation) != 0;
+    Fields["run"] = (Row.Uses & UseRun) != 0;
+    Fields["sweep"] = (Row.Uses & UseSweep) != 0;
+    Fields["type_name"] = Row.TypeName;
+    Fields["default"] = Row.Default;
+    Fields["help"] = Row.Help;
+    Rows.append(std::move(Fields));
+  }
+  return Rows;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,34 @@
+// Records keep their fields' order (ordered_json), which is the settings table's order.
+#include "SettingsJson.h"
+
+#include <type_traits>
+
+#include "experiment/SettingsTable.h"
+
+namespace quorvane {
+
+nlohmann::ordered_json SettingJson(const TSettingValue& Value) {
+  using TJson = nlohmann::ordered_json;
+  return std::visit(
+      [](const auto& Held) -> TJson {
+        using T = std::decay_t<decltype(Held)>;
+        if constexpr (std::is_same_v<T, TSettingValue::TList>) {
+          TJson List = TJson::array();
+          for (const TSettingValue& Item : Held) List.push_back(SettingJson(Item));
+          return List;
+        } else if constexpr (std::is_same_v<T, TSettingValue::TRecord>) {
+          TJson Record = TJson::object();
+          for (const auto& [Name, Field] : Held) Record[Name] = SettingJson(Field);
+          return Record;
+        } else {
+          return TJson(Held);
+        }
+      },
+      Value.Value);
+}
+
+nlohmann::ordered_json SweepJson(const TExperimentSettings& Settings) {
+  return SettingJson(TSettingValue(DescribeSettings(Settings)));
+}
+
+}  // namespace quorvane
