@@ -83,26 +83,68 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   return Output;
 }
 
-TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink,
-                   std::string& Error) {
-  const uint64_t First = Plan.Range.First;
-  const uint64_t Last = Plan.Range.Last;
-  if (First >= Last) return TSweepEnd::Done;
-  const bool NeedPictures = Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty();
-  const int Threads = static_cast<int>(std::min<uint64_t>(Plan.Settings->ThreadCount(), Last - First));
-  const uint64_t Window = 4 * static_cast<uint64_t>(Threads) + 4;
+namespace {
 
-  std::mutex Lock;
-  std::condition_variable Changed;
-  std::map<uint64_t, TItemOutput> Finished;
-  uint64_t NextToWrite = First;
-  std::atomic<uint64_t> NextToStart{First};
-  std::atomic<bool> Stop{false};
-  std::string WorkerError;  // a piece the sink refused, under Lock
+// One sweep in progress: the workers, the items they have finished and the writer's place. Every
+// member below Lock is guarded by it.
+class TSweepDriver {
+ public:
+  TSweepDriver(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink)
+      : Plan(Plan), Cancellation(Cancellation), Sink(Sink),
+        Threads(static_cast<int>(std::min<uint64_t>(Plan.Settings->ThreadCount(), Plan.Range.Last - Plan.Range.First))),
+        Window(4 * static_cast<uint64_t>(Threads) + 4), NextToStart(Plan.Range.First),
+        NextToWrite(Plan.Range.First) {}
+
+  TSweepEnd Run(std::string& Error) {
+    std::vector<std::thread> Workers;
+    for (int t = 0; t < Threads; ++t) Workers.emplace_back([this] { Work(); });
+    const TSweepEnd End = WriteInOrder(Error);
+    StopWorkers();
+    for (auto& Worker : Workers) Worker.join();
+    return End;
+  }
+
+ private:
+  // Requests to stop go to the thread that started the sweep, which may be blocked writing (a full
+  // pipe) and is woken only by a signal delivered to it.
+  static void BlockStopRequests() {
+    sigset_t Requests;
+    sigemptyset(&Requests);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
+    pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
+  }
+
+  // A worker: one simulation for its life, items taken from one counter, none more than Window
+  // ahead of the writer, each parked in Finished when done.
+  void Work() {
+    BlockStopRequests();
+    TEngineSettings Engine;
+    Engine.SetCacheBudget(Plan.Settings->CacheBytes);
+    TSimulation Simulation(Engine);
+    std::unique_ptr<TRunPictures> Pictures;
+    const bool NeedPictures = Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty();
+    if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(Simulation.Model());
+    while (!Stop && !Cancellation.Cancelled()) {
+      const uint64_t Index = NextToStart.fetch_add(1);
+      if (Index >= Plan.Range.Last) break;
+      {
+        std::unique_lock<std::mutex> Guard(Lock);
+        Changed.wait(Guard, [&] { return Stop || Index < NextToWrite + Window; });
+        if (Stop) break;
+      }
+      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), Simulation, Pictures.get(),
+                                   [&](TItemOutput& Gathered) { return Piece(Index, Gathered); });
+      {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Finished.emplace(Index, std::move(Output));
+      }
+      Changed.notify_all();
+    }
+  }
 
   // Offered an item's log and rows after each of its runs: beyond the bound, waits for the item's
-  // turn and hands them over.
-  const auto Piece = [&](uint64_t Index, TItemOutput& Output) {
+  // turn and hands them over itself.
+  bool Piece(uint64_t Index, TItemOutput& Output) {
     if (Output.Bytes() < Plan.PieceBytes) return true;
     {
       std::unique_lock<std::mutex> Guard(Lock);
@@ -125,90 +167,72 @@ TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, co
     }
     Output.Clear();
     return true;
-  };
+  }
 
-  auto Work = [&] {
-    // Requests to stop go to the thread that started the sweep, which may be blocked writing
-    // (a full pipe) and is woken only by a signal delivered to it.
-    sigset_t Requests;
-    sigemptyset(&Requests);
-    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Requests, Signal);
-    pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
-    TEngineSettings Engine;
-    Engine.SetCacheBudget(Plan.Settings->CacheBytes);
-    TSimulation Simulation(Engine);
-    std::unique_ptr<TRunPictures> Pictures;
-    if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(Simulation.Model());
-    while (!Stop && !Cancellation.Cancelled()) {
-      const uint64_t Index = NextToStart.fetch_add(1);
-      if (Index >= Last) break;
+  // The calling thread: the next item to write once it is there, in sweep order, until the slice
+  // is written, a worker or the sink fails, or the sweep is cancelled.
+  TSweepEnd WriteInOrder(std::string& Error) {
+    while (NextToWrite < Plan.Range.Last) {
+      TItemOutput Output;
+      if (Plan.Heartbeat) Plan.Heartbeat();
       {
         std::unique_lock<std::mutex> Guard(Lock);
-        Changed.wait(Guard, [&] { return Stop || Index < NextToWrite + Window; });
-        if (Stop) break;
+        Changed.wait_for(Guard, std::chrono::milliseconds(100),
+                         [&] { return Stop || Finished.count(NextToWrite) > 0; });
+        if (Stop) {
+          Error = WorkerError;
+          return TSweepEnd::Failed;
+        }
+        if (Cancellation.Cancelled()) return TSweepEnd::Cancelled;
+        const auto Found = Finished.find(NextToWrite);
+        if (Found == Finished.end()) continue;
+        Output = std::move(Found->second);
+        Finished.erase(Found);
       }
-      TItemOutput Output = RunItem(Plan, Cancellation, Plan.Sweep->At(Index), Simulation, Pictures.get(),
-                                   [&](TItemOutput& Gathered) { return Piece(Index, Gathered); });
+      if (Cancellation.Cancelled()) return TSweepEnd::Cancelled;
+      if (!Output.Error.empty()) {
+        Error = Output.Error;
+        return TSweepEnd::Failed;
+      }
+      if (!Sink(Output, Error)) return TSweepEnd::Failed;
       {
         std::lock_guard<std::mutex> Guard(Lock);
-        Finished.emplace(Index, std::move(Output));
+        ++NextToWrite;
       }
       Changed.notify_all();
     }
-  };
+    return TSweepEnd::Done;
+  }
 
-  std::vector<std::thread> Workers;
-  for (int t = 0; t < Threads; ++t) Workers.emplace_back(Work);
-
-  TSweepEnd End = TSweepEnd::Done;
-  while (NextToWrite < Last) {
-    TItemOutput Output;
-    if (Plan.Heartbeat) Plan.Heartbeat();
-    {
-      std::unique_lock<std::mutex> Guard(Lock);
-      Changed.wait_for(Guard, std::chrono::milliseconds(100),
-                       [&] { return Stop || Finished.count(NextToWrite) > 0; });
-      if (Stop) {
-        Error = WorkerError;
-        End = TSweepEnd::Failed;
-        break;
-      }
-      if (Cancellation.Cancelled()) {
-        End = TSweepEnd::Cancelled;
-        break;
-      }
-      const auto Found = Finished.find(NextToWrite);
-      if (Found == Finished.end()) continue;
-      Output = std::move(Found->second);
-      Finished.erase(Found);
-    }
-    if (Cancellation.Cancelled()) {
-      End = TSweepEnd::Cancelled;
-      break;
-    }
-    if (!Output.Error.empty()) {
-      Error = Output.Error;
-      End = TSweepEnd::Failed;
-      break;
-    }
-    if (!Sink(Output, Error)) {
-      End = TSweepEnd::Failed;
-      break;
-    }
+  void StopWorkers() {
     {
       std::lock_guard<std::mutex> Guard(Lock);
-      ++NextToWrite;
+      Stop = true;
     }
     Changed.notify_all();
   }
 
-  {
-    std::lock_guard<std::mutex> Guard(Lock);
-    Stop = true;
-  }
-  Changed.notify_all();
-  for (auto& Worker : Workers) Worker.join();
-  return End;
+  const TSweepPlan& Plan;
+  const TCancellation& Cancellation;
+  const TItemSink& Sink;
+  const int Threads;
+  const uint64_t Window;
+  std::atomic<uint64_t> NextToStart;
+  std::atomic<bool> Stop{false};
+
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::map<uint64_t, TItemOutput> Finished;
+  uint64_t NextToWrite;
+  std::string WorkerError;  // a piece the sink refused
+};
+
+}  // namespace
+
+TSweepEnd RunSweep(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink,
+                   std::string& Error) {
+  if (Plan.Range.First >= Plan.Range.Last) return TSweepEnd::Done;
+  return TSweepDriver(Plan, Cancellation, Sink).Run(Error);
 }
 
 }  // namespace quorvane

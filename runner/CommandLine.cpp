@@ -51,7 +51,8 @@ struct TGivenTexts {
   std::map<std::string, CLI::Option*> Options;
 };
 
-// Adds the flag of each setting of Table for which Take holds.
+// Adds the flag of every setting of the table that is (Process) or is not a setting of how the
+// sweep is made, in the table's order.
 void AddSettings(CLI::App& App, TGivenTexts& Given, bool Process) {
   for (const TSetting& Row : SettingsTable()) {
     if (Row.Kind == TSetting::TKind::Recorded || Row.Process != Process) continue;
@@ -95,6 +96,29 @@ int IndexOf(const std::vector<std::string>& Choices, const std::string& Value) {
   return -1;
 }
 
+// The runner's own outputs, in the order of the help.
+void AddOutputFlags(CLI::App& App, TBatchOptions& Options) {
+  App.add_option("--csv", Options.CsvPath,
+                 "Write one row per run, round and party to FILE; '-': to standard output (no log lines)")
+      ->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE; '-': to standard output (no log lines)")
+      ->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--party-summary", Options.PartySummaryPath,
+                 "Write one row per run and party to FILE; '-': to standard output (no log lines)")
+      ->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--png-dir", Options.PngDir, "Write each run's map and chart to DIR as run-<n>-map.png, run-<n>-chart.png")
+      ->check(NonEmpty())
+      ->type_name("DIR");
+  App.add_option("--map-png", Options.MapPng, "Write the map after the last run to FILE")->check(NonEmpty())
+      ->type_name("FILE");
+  App.add_option("--chart-png", Options.ChartPng, "Write the \"Change of Votes\" box after the last run to FILE")
+      ->check(NonEmpty())
+      ->type_name("FILE");
+}
+
 }  // namespace
 
 bool AsksForHelp(const std::vector<std::string>& Arguments) {
@@ -117,25 +141,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
 
   TGivenTexts Given;
   AddSettings(App, Given, false);
-  App.add_option("--csv", Options.CsvPath,
-                 "Write one row per run, round and party to FILE; '-': to standard output (no log lines)")
-      ->check(NonEmpty())
-      ->type_name("FILE");
-  App.add_option("--summary", Options.SummaryPath, "Write one row per run to FILE; '-': to standard output (no log lines)")
-      ->check(NonEmpty())
-      ->type_name("FILE");
-  App.add_option("--party-summary", Options.PartySummaryPath,
-                 "Write one row per run and party to FILE; '-': to standard output (no log lines)")
-      ->check(NonEmpty())
-      ->type_name("FILE");
-  App.add_option("--png-dir", Options.PngDir, "Write each run's map and chart to DIR as run-<n>-map.png, run-<n>-chart.png")
-      ->check(NonEmpty())
-      ->type_name("DIR");
-  App.add_option("--map-png", Options.MapPng, "Write the map after the last run to FILE")->check(NonEmpty())
-      ->type_name("FILE");
-  App.add_option("--chart-png", Options.ChartPng, "Write the \"Change of Votes\" box after the last run to FILE")
-      ->check(NonEmpty())
-      ->type_name("FILE");
+  AddOutputFlags(App, Options);
   AddSettings(App, Given, true);
   for (const TSetting& Row : SettingsTable())
     for (const std::string& Other : Row.Excludes) Given.Options.at(Row.Name)->excludes(Given.Options.at(Other));
