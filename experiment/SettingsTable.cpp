@@ -123,38 +123,35 @@ std::optional<TShard> ParseShard(const std::string& Text) {
 
 std::string CheckName(const std::string& Text) { return Text.empty() ? "'' is not accepted; a name is needed" : ""; }
 
-// An axis of words: Field holds the enumerators, in the words' order.
+// The parts of a row that follow from its kind: the check, the reading and the description of an
+// axis of words, an axis of whole numbers, and one whole number.
+
+// Field holds the enumerators, in the words' order.
 template <class TEnum>
-TSetting Words(std::string Name, const std::vector<std::string>& Choices, std::vector<TEnum> TSweepAxes::*Field,
-               unsigned Uses, std::string Help) {
-  TSetting Row;
-  Row.Name = std::move(Name);
+TSetting Words(TSetting Row, const std::vector<std::string>& Choices, std::vector<TEnum> TSweepAxes::*Field) {
   Row.Kind = TKind::Words;
   Row.Axis = true;
-  Row.Uses = Uses;
   Row.TypeName = Joined(Choices);
   Row.Default = Choices[static_cast<std::size_t>((DefaultAxes().*Field).front())];
-  Row.Help = std::move(Help);
   Row.Check = [&Choices](const std::string& Text) { return CheckChoices(Text, Choices); };
   Row.Apply = [&Choices, Field](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
     Settings.Axes.*Field =
         ListValues<TEnum>(Texts, [&](const std::string& Item) { return static_cast<TEnum>(IndexOf(Choices, Item)); });
   };
+  Row.Describe = [&Choices, Field](const TExperimentSettings& Settings) -> TSettingValue {
+    TList Names;
+    for (const TEnum Value : Settings.Axes.*Field) Names.emplace_back(Choices[static_cast<std::size_t>(Value)]);
+    return Names;
+  };
   return Row;
 }
 
-// An axis of whole numbers from Min to Max.
 template <class TNumber>
-TSetting Wholes(std::string Name, uint64_t Min, uint64_t Max, std::vector<TNumber> TSweepAxes::*Field, unsigned Uses,
-                std::string Help) {
-  TSetting Row;
-  Row.Name = std::move(Name);
+TSetting Wholes(TSetting Row, uint64_t Min, uint64_t Max, std::vector<TNumber> TSweepAxes::*Field) {
   Row.Kind = TKind::Wholes;
   Row.Axis = true;
-  Row.Uses = Uses;
   Row.TypeName = std::to_string(Min) + ".." + std::to_string(Max);
   Row.Default = std::to_string((DefaultAxes().*Field).front());
-  Row.Help = std::move(Help);
   Row.Check = [Min, Max](const std::string& Text) { return CheckNumbers(Text, Min, Max); };
   Row.Apply = [Max, Field](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
     Settings.Axes.*Field = ListValues<TNumber>(
@@ -167,199 +164,171 @@ TSetting Wholes(std::string Name, uint64_t Min, uint64_t Max, std::vector<TNumbe
 }
 
 // One whole number from Min to Max, read by Set.
-TSetting Whole(std::string Name, uint64_t Min, uint64_t Max, std::string Default, bool Process, unsigned Uses,
-               std::string Help, std::function<void(TExperimentSettings&, uint64_t)> Set) {
-  TSetting Row;
-  Row.Name = std::move(Name);
+TSetting Whole(TSetting Row, uint64_t Min, uint64_t Max, std::function<void(TExperimentSettings&, uint64_t)> Set) {
   Row.Kind = TKind::Wholes;
-  Row.Process = Process;
-  Row.Uses = Uses;
   Row.TypeName = std::to_string(Min) + ".." + std::to_string(Max);
-  Row.Default = std::move(Default);
-  Row.Help = std::move(Help);
   Row.Check = [Min, Max](const std::string& Text) -> std::string {
     const auto Value = ParseDecimal(Text, Max);
     return Value && *Value >= Min ? "" : NotWhole(Text, Min, Max);
   };
-  Row.Apply = [Max, Set](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+  Row.Apply = [Max, Set = std::move(Set)](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
     Set(Settings, *ParseDecimal(Texts.back(), Max));
   };
   return Row;
 }
 
+std::string CheckSeeds(const std::string& Text) {
+  std::string Error;
+  return ParseSeedList(Text, Error) ? "" : Error;
+}
+
+void ApplySeeds(TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
+  std::string Unused;
+  Settings.Axes.Seeds = ParseSeedList(Texts.back(), Unused).value_or(TSeedList{});
+}
+
+std::string NoCheck(const std::string&) { return {}; }
+
 std::vector<TSetting> MakeTable() {
   const unsigned Population = UsePopulation, Run = UseRun, Sweep = UseSweep;
-  std::vector<TSetting> Table;
-
-  TSetting Seed;
-  Seed.Name = "seed";
-  Seed.Kind = TKind::Seed;
-  Seed.Uses = Population;
-  Seed.TypeName = "0..4294967295";
-  Seed.Help = "Seed of the population; default: the clock (printed as 'seed: N')";
-  Seed.Check = [](const std::string& Text) -> std::string {
-    if (Text.find_first_of(",.") != std::string::npos)
-      return Quote(Text) + " is not a seed (0 to 4294967295); use --seeds for several";
-    std::string Error;
-    return ParseSeedList(Text, Error) ? "" : Error;
+  using TSettings = TExperimentSettings;
+  using TTexts = std::vector<std::string>;
+  return {
+      {.Name = "seed",
+       .Kind = TKind::Seed,
+       .Uses = Population,
+       .TypeName = "0..4294967295",
+       .Help = "Seed of the population; default: the clock (printed as 'seed: N')",
+       .Check = [](const std::string& Text) -> std::string {
+         if (Text.find_first_of(",.") != std::string::npos)
+           return Quote(Text) + " is not a seed (0 to 4294967295); use --seeds for several";
+         return CheckSeeds(Text);
+       },
+       .Apply = ApplySeeds},
+      {.Name = "seeds",
+       .Kind = TKind::Seeds,
+       .Uses = Sweep,
+       .TypeName = "A..B|A,B,...",
+       .Help = "Seeds of a sweep: a range A..B or a list, e.g. 1..1000 or 3,7,11",
+       .Excludes = {"seed"},
+       .Check = CheckSeeds,
+       .Apply = ApplySeeds,
+       .Describe = [](const TSettings& Settings) -> TSettingValue {
+         TList Spans;
+         for (const TSeedSpan& Span : Settings.Axes.Seeds.Spans())
+           Spans.emplace_back(TList{int64_t{Span.First}, int64_t{Span.Last}});
+         return Spans;
+       }},
+      {.Name = "seed_from_clock",
+       .Kind = TKind::Recorded,
+       .Describe = [](const TSettings& Settings) -> TSettingValue { return Settings.SeedFromClock; }},
+      [] {
+        TSetting Row = Words({.Name = "distribution",
+                              .Uses = Population | Sweep,
+                              .Help = "Distribution of the voters",
+                              .Excludes = {"electorate"}},
+                             DistributionWords(), &TSweepAxes::Distributions);
+        // Voters of a file are no draw: the records say "file".
+        Row.Describe = [](const TSettings& Settings) -> TSettingValue {
+          TList Names;
+          for (const TDistribution Value : Settings.Axes.Distributions)
+            Names.emplace_back(DistributionName(Value, Settings.Axes.FromFile));
+          return Names;
+        };
+        return Row;
+      }(),
+      Wholes({.Name = "voters", .Uses = Population | Sweep, .Help = "Number of voters drawn", .Excludes = {"electorate"}},
+             0, MaxVoters, &TSweepAxes::Voters),
+      Wholes({.Name = "parties", .Uses = Population | Sweep, .Help = "Number of parties"}, 1, MaxParties,
+             &TSweepAxes::Parties),
+      Wholes({.Name = "rounds", .Uses = Run | Sweep, .Help = "Most rounds of each run"}, 1, MostRounds,
+             &TSweepAxes::Rounds),
+      Words({.Name = "popularity", .Uses = Run | Sweep, .Help = "Popularity rule: constant, or votes dependent"},
+            PopularityWords(), &TSweepAxes::PopularityRules),
+      {.Name = "electorate",
+       .Kind = TKind::Path,
+       .Uses = Population | Sweep,
+       .TypeName = "FILE",
+       .Help = "Take the voters from FILE in place of a draw: the header x,y, then one voter per line as two integers "
+               "from -20000 to 20000 (pixels of the plane)",
+       .Check = CheckName,
+       .Apply = [](TSettings& Settings, const TTexts& Texts) { Settings.ElectoratePath = Texts.back(); },
+       .Describe = [](const TSettings& Settings) -> TSettingValue {
+         if (!Settings.Electorate) return nullptr;
+         return TRecord{{"path", Settings.ElectoratePath}, {"sha256", Settings.ElectorateSha256}};
+       }},
+      // Empty text gives no cells; whether the cells fit the grid and the parties is checked once
+      // the settings are finished.
+      {.Name = "start",
+       .Kind = TKind::Cells,
+       .Uses = Population | Sweep,
+       .TypeName = "\"X,Y;X,Y;...\"",
+       .Help = "Start party p on the p-th cell given (column and row from 1 to 50, all different), one cell per "
+               "party; only with a single value of --parties",
+       .Check = [](const std::string& Text) -> std::string {
+         if (Text.empty() || ParseCells(Text)) return {};
+         return Quote(Text) +
+                " is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\"";
+       },
+       .Apply = [](TSettings& Settings, const TTexts& Texts) {
+         if (!Texts.back().empty()) Settings.StartCells = *ParseCells(Texts.back());
+       },
+       .Describe = [](const TSettings& Settings) -> TSettingValue {
+         if (Settings.StartCells.empty()) return nullptr;
+         TList Cells;
+         for (const TCellPosition Cell : Settings.StartCells)
+           Cells.emplace_back(TList{int64_t{Cell.Column}, int64_t{Cell.Row}});
+         return Cells;
+       }},
+      {.Name = "stop_when_still",
+       .Kind = TKind::Switch,
+       .Uses = Run | Sweep,
+       .Help = "End a run after the first round in which no party changed its cell",
+       .Check = NoCheck,
+       .Apply = [](TSettings& Settings, const TTexts&) { Settings.StopWhenStill = true; },
+       .Describe = [](const TSettings& Settings) -> TSettingValue { return Settings.StopWhenStill; }},
+      [] {
+        TSetting Row = Whole({.Name = "runs",
+                              .Uses = Sweep,
+                              .Default = "1",
+                              .Help = "Runs made back to back on each population; the whole sweep (items x runs) has "
+                                      "at most 1000000000"},
+                             1, MaxRuns, [](TSettings& Settings, uint64_t Value) { Settings.Runs = static_cast<int>(Value); });
+        Row.Describe = [](const TSettings& Settings) -> TSettingValue { return int64_t{Settings.Runs}; };
+        return Row;
+      }(),
+      // The help names the default without counting the cores: the manual page is made from it
+      // and must read the same on every machine.
+      Whole({.Name = "threads",
+             .Process = true,
+             .Uses = Sweep,
+             .Default = "every core, at most 256",
+             .Help = "Runs computed in parallel; the output does not depend on it"},
+            1, MaxThreads, [](TSettings& Settings, uint64_t Value) { Settings.Threads = static_cast<int>(Value); }),
+      Whole({.Name = "cache_mb",
+             .Process = true,
+             .Uses = Population | Sweep,
+             .Default = std::to_string(DefaultCacheBytes >> 20),
+             .Help = "Memory each run in parallel may keep for the engine's cache, in MiB; the output does not "
+                     "depend on it"},
+            0, MaxCacheMegabytes,
+            [](TSettings& Settings, uint64_t Value) { Settings.CacheBytes = static_cast<std::size_t>(Value) << 20; }),
+      {.Name = "shard",
+       .Kind = TKind::Shard,
+       .Process = true,
+       .Uses = Sweep,
+       .TypeName = "K/N",
+       .Help = "Do the K-th of N contiguous slices of the sweep of about equal estimated work, K from 1 to N",
+       .Check = [](const std::string& Text) -> std::string {
+         if (ParseShard(Text)) return {};
+         return Quote(Text) + " is not K/N with 1 <= K <= N, both whole numbers in decimal digits";
+       },
+       .Apply = [](TSettings& Settings, const TTexts& Texts) {
+         const TShard Slice = *ParseShard(Texts.back());
+         Settings.ShardIndex = Slice.K;
+         Settings.ShardCount = Slice.N;
+       }},
   };
-  Seed.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
-    std::string Unused;
-    Settings.Axes.Seeds = ParseSeedList(Texts.back(), Unused).value_or(TSeedList{});
-  };
-  Table.push_back(std::move(Seed));
-
-  TSetting Seeds;
-  Seeds.Name = "seeds";
-  Seeds.Kind = TKind::Seeds;
-  Seeds.Uses = Sweep;
-  Seeds.TypeName = "A..B|A,B,...";
-  Seeds.Help = "Seeds of a sweep: a range A..B or a list, e.g. 1..1000 or 3,7,11";
-  Seeds.Excludes = {"seed"};
-  Seeds.Check = [](const std::string& Text) -> std::string {
-    std::string Error;
-    return ParseSeedList(Text, Error) ? "" : Error;
-  };
-  Seeds.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
-    std::string Unused;
-    Settings.Axes.Seeds = ParseSeedList(Texts.back(), Unused).value_or(TSeedList{});
-  };
-  Seeds.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
-    TList Spans;
-    for (const TSeedSpan& Span : Settings.Axes.Seeds.Spans())
-      Spans.emplace_back(TList{int64_t{Span.First}, int64_t{Span.Last}});
-    return Spans;
-  };
-  Table.push_back(std::move(Seeds));
-
-  TSetting SeedFromClock;
-  SeedFromClock.Name = "seed_from_clock";
-  SeedFromClock.Kind = TKind::Recorded;
-  SeedFromClock.Describe = [](const TExperimentSettings& Settings) -> TSettingValue { return Settings.SeedFromClock; };
-  Table.push_back(std::move(SeedFromClock));
-
-  TSetting Distribution = Words("distribution", DistributionWords(), &TSweepAxes::Distributions, Population | Sweep,
-                                "Distribution of the voters");
-  Distribution.Excludes = {"electorate"};
-  Distribution.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
-    TList Names;
-    for (const TDistribution Value : Settings.Axes.Distributions)
-      Names.emplace_back(DistributionName(Value, Settings.Axes.FromFile));
-    return Names;
-  };
-  Table.push_back(std::move(Distribution));
-
-  TSetting Voters = Wholes("voters", 0, MaxVoters, &TSweepAxes::Voters, Population | Sweep, "Number of voters drawn");
-  Voters.Excludes = {"electorate"};
-  Table.push_back(std::move(Voters));
-  Table.push_back(Wholes("parties", 1, MaxParties, &TSweepAxes::Parties, Population | Sweep, "Number of parties"));
-  Table.push_back(Wholes("rounds", 1, MostRounds, &TSweepAxes::Rounds, Run | Sweep, "Most rounds of each run"));
-
-  TSetting Popularity = Words("popularity", PopularityWords(), &TSweepAxes::PopularityRules, Run | Sweep,
-                              "Popularity rule: constant, or votes dependent");
-  Popularity.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
-    TList Names;
-    for (const TPopularity Value : Settings.Axes.PopularityRules) Names.emplace_back(PopularityWord(Value));
-    return Names;
-  };
-  Table.push_back(std::move(Popularity));
-
-  TSetting Electorate;
-  Electorate.Name = "electorate";
-  Electorate.Kind = TKind::Path;
-  Electorate.Uses = Population | Sweep;
-  Electorate.TypeName = "FILE";
-  Electorate.Help =
-      "Take the voters from FILE in place of a draw: the header x,y, then one voter per line as two integers from "
-      "-20000 to 20000 (pixels of the plane)";
-  Electorate.Check = CheckName;
-  Electorate.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
-    Settings.ElectoratePath = Texts.back();
-  };
-  Electorate.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
-    if (!Settings.Electorate) return nullptr;
-    return TRecord{{"path", Settings.ElectoratePath}, {"sha256", Settings.ElectorateSha256}};
-  };
-  Table.push_back(std::move(Electorate));
-
-  TSetting Start;
-  Start.Name = "start";
-  Start.Kind = TKind::Cells;
-  Start.Uses = Population | Sweep;
-  Start.TypeName = "\"X,Y;X,Y;...\"";
-  Start.Help =
-      "Start party p on the p-th cell given (column and row from 1 to 50, all different), one cell per party; only "
-      "with a single value of --parties";
-  // Empty text gives no cells; whether the cells fit the grid and the parties is checked once the
-  // settings are finished.
-  Start.Check = [](const std::string& Text) -> std::string {
-    if (Text.empty() || ParseCells(Text)) return {};
-    return Quote(Text) + " is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\"";
-  };
-  Start.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
-    if (!Texts.back().empty()) Settings.StartCells = *ParseCells(Texts.back());
-  };
-  Start.Describe = [](const TExperimentSettings& Settings) -> TSettingValue {
-    if (Settings.StartCells.empty()) return nullptr;
-    TList Cells;
-    for (const TCellPosition Cell : Settings.StartCells)
-      Cells.emplace_back(TList{int64_t{Cell.Column}, int64_t{Cell.Row}});
-    return Cells;
-  };
-  Table.push_back(std::move(Start));
-
-  TSetting StopWhenStill;
-  StopWhenStill.Name = "stop_when_still";
-  StopWhenStill.Kind = TKind::Switch;
-  StopWhenStill.Uses = Run | Sweep;
-  StopWhenStill.Help = "End a run after the first round in which no party changed its cell";
-  StopWhenStill.Check = [](const std::string&) { return std::string(); };
-  StopWhenStill.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>&) {
-    Settings.StopWhenStill = true;
-  };
-  StopWhenStill.Describe = [](const TExperimentSettings& Settings) -> TSettingValue { return Settings.StopWhenStill; };
-  Table.push_back(std::move(StopWhenStill));
-
-  TSetting Runs = Whole("runs", 1, MaxRuns, "1", false, Sweep,
-                        "Runs made back to back on each population; the whole sweep (items x runs) has at most "
-                        "1000000000",
-                        [](TExperimentSettings& Settings, uint64_t Value) { Settings.Runs = static_cast<int>(Value); });
-  Runs.Describe = [](const TExperimentSettings& Settings) -> TSettingValue { return int64_t{Settings.Runs}; };
-  Table.push_back(std::move(Runs));
-
-  // The help names the default without counting the cores: the manual page is made from it and
-  // must read the same on every machine.
-  Table.push_back(Whole("threads", 1, MaxThreads, "every core, at most 256", true, Sweep,
-                        "Runs computed in parallel; the output does not depend on it",
-                        [](TExperimentSettings& Settings, uint64_t Value) {
-                          Settings.Threads = static_cast<int>(Value);
-                        }));
-  Table.push_back(Whole("cache_mb", 0, MaxCacheMegabytes, std::to_string(DefaultCacheBytes >> 20), true,
-                        Population | Sweep,
-                        "Memory each run in parallel may keep for the engine's cache, in MiB; the output does not "
-                        "depend on it",
-                        [](TExperimentSettings& Settings, uint64_t Value) {
-                          Settings.CacheBytes = static_cast<std::size_t>(Value) << 20;
-                        }));
-
-  TSetting Shard;
-  Shard.Name = "shard";
-  Shard.Kind = TKind::Shard;
-  Shard.Process = true;
-  Shard.Uses = Sweep;
-  Shard.TypeName = "K/N";
-  Shard.Help = "Do the K-th of N contiguous slices of the sweep of about equal estimated work, K from 1 to N";
-  Shard.Check = [](const std::string& Text) -> std::string {
-    if (ParseShard(Text)) return {};
-    return Quote(Text) + " is not K/N with 1 <= K <= N, both whole numbers in decimal digits";
-  };
-  Shard.Apply = [](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
-    const TShard Slice = *ParseShard(Texts.back());
-    Settings.ShardIndex = Slice.K;
-    Settings.ShardCount = Slice.N;
-  };
-  Table.push_back(std::move(Shard));
-  return Table;
 }
 
 bool Multiplied(uint64_t& Total, uint64_t Factor) {

@@ -45,22 +45,22 @@ struct TSetting {
     Shard,     // "K/N"
     Recorded,  // no value to give: a fact the records keep beside the settings
   };
-  std::string Name;  // the keyword; the flag is FlagName(Name)
+  std::string Name{};  // the keyword; the flag is FlagName(Name)
   TKind Kind = TKind::Wholes;
   bool Axis = false;     // a sweep axis: one value or a list, each value one slice of the sweep
   bool Process = false;  // how the sweep is made rather than what: not in the manifests' "sweep"
   unsigned Uses = 0;     // TSettingUse bits
-  std::string TypeName;  // what it takes, as the help shows it: "1..10", "unimodal|bimodal|flat"
-  std::string Default;   // as the help shows it; empty: none shown
-  std::string Help;      // one line
-  std::vector<std::string> Excludes;  // settings that cannot be given with this one
+  std::string TypeName{};  // what it takes, as the help shows it: "1..10", "unimodal|bimodal|flat"
+  std::string Default{};   // as the help shows it; empty: none shown
+  std::string Help{};      // one line
+  std::vector<std::string> Excludes{};  // settings that cannot be given with this one
 
   // Empty when Text is accepted, else what is wrong and what is accepted.
-  std::function<std::string(const std::string& Text)> Check;
+  std::function<std::string(const std::string& Text)> Check{};
   // Reads accepted texts into Settings: an axis takes every item of every text, in order.
-  std::function<void(TExperimentSettings& Settings, const std::vector<std::string>& Texts)> Apply;
+  std::function<void(TExperimentSettings& Settings, const std::vector<std::string>& Texts)> Apply{};
   // The value as the records show it; not set for a setting the records leave out.
-  std::function<TSettingValue(const TExperimentSettings& Settings)> Describe;
+  std::function<TSettingValue(const TExperimentSettings& Settings)> Describe{};
 };
 
 // The settings in the order of the help and of the records.
