@@ -378,10 +378,9 @@ std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& N
 
   // The whole sweep's runs, counted without building anything.
   uint64_t Total = static_cast<uint64_t>(Settings.Runs);
-  const bool Fits = Multiplied(Total, Axes.Seeds.empty() ? 1 : Axes.Seeds.size()) &&
-                    Multiplied(Total, Axes.Distributions.size()) && Multiplied(Total, Axes.Voters.size()) &&
-                    Multiplied(Total, Axes.Parties.size()) && Multiplied(Total, Axes.Rounds.size()) &&
-                    Multiplied(Total, Axes.PopularityRules.size());
+  bool Fits = true;
+  // No seeds given yet means one from the clock.
+  for (const uint64_t Values : Axes.Sizes()) Fits = Fits && Multiplied(Total, Values == 0 ? 1 : Values);
   if (!Fits)
     return Problem("runs", "the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties "
                            "x rounds x popularity rules x " +

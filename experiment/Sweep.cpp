@@ -13,10 +13,11 @@ const TSweepAxes& DefaultAxes() {
 }
 
 uint64_t TSweep::Size() const {
-  return static_cast<uint64_t>(Axes.Distributions.size()) * Axes.Voters.size() * Axes.Parties.size() *
-         Axes.Rounds.size() * Axes.PopularityRules.size() * Axes.Seeds.size();
+  uint64_t Size = 1;
+  for (const uint64_t Values : Axes.Sizes()) Size *= Values;
+  return Size;
 }
-// (The options refuse a sweep of more than 10^9 runs, counted without overflow, so this product
+// (The settings refuse a sweep of more than 10^9 runs, counted without overflow, so this product
 // is always exact.)
 
 TSweepItem TSweep::At(uint64_t Index) const {

@@ -36,6 +36,11 @@ struct TSweepAxes {
   std::vector<int32_t> Rounds;
   std::vector<TPopularity> PopularityRules;
   bool FromFile = false;
+
+  // The number of values of each axis, seeds included: the sweep's size is their product.
+  std::vector<uint64_t> Sizes() const {
+    return {Seeds.size(), Distributions.size(), Voters.size(), Parties.size(), Rounds.size(), PopularityRules.size()};
+  }
 };
 
 // The axes of an experiment that gives no setting: no seeds (one from the clock), and the window's
