@@ -331,6 +331,23 @@ std::vector<TSetting> MakeTable() {
   };
 }
 
+// A row's message names other settings by their flags (the runner's words); here by Name.
+std::string InNamesOf(std::string Message, const TSettingNamer& Name) {
+  for (const TSetting& Row : SettingsTable()) {
+    const std::string Flag = FlagName(Row.Name), Named = Name(Row.Name);
+    for (std::size_t At = Message.find(Flag); At != std::string::npos; At = Message.find(Flag, At)) {
+      const std::size_t End = At + Flag.size();
+      if (End < Message.size() && (Message[End] == '-' || (Message[End] >= 'a' && Message[End] <= 'z'))) {
+        At = End;
+        continue;
+      }
+      Message.replace(At, Flag.size(), Named);
+      At += Named.size();
+    }
+  }
+  return Message;
+}
+
 bool Multiplied(uint64_t& Total, uint64_t Factor) {
   if (Factor != 0 && Total > MaxSweepRuns / Factor) return false;
   Total *= Factor;
@@ -417,19 +434,27 @@ std::string ReadSettings(const std::vector<std::pair<std::string, std::vector<st
     });
     if (!Known) return Name(GivenName) + ": no such setting";
   }
+  // Every value first, then the pairs that cannot be given together, as the runner's parser
+  // does: a pair is named from the setting earlier in the table, whichever row declares it.
   for (const TSetting& Row : SettingsTable()) {
     const std::vector<std::string>* Texts = TextsOf(Row.Name);
-    if (!Texts || Texts->empty()) continue;
-    for (const std::string& Other : Row.Excludes)
-      if (TextsOf(Other)) return Name(Row.Name) + " excludes " + Name(Other) + "; give only one of them";
-    for (const TSetting& Earlier : SettingsTable()) {
-      if (&Earlier == &Row) break;
-      const auto& Excluded = Earlier.Excludes;
-      if (TextsOf(Earlier.Name) && std::find(Excluded.begin(), Excluded.end(), Row.Name) != Excluded.end())
-        return Name(Earlier.Name) + " excludes " + Name(Row.Name) + "; give only one of them";
-    }
+    if (!Texts) continue;
     for (const std::string& Text : *Texts)
-      if (std::string Problem = Row.Check(Text); !Problem.empty()) return Name(Row.Name) + ": " + Problem;
+      if (std::string Problem = Row.Check(Text); !Problem.empty())
+        return Name(Row.Name) + ": " + InNamesOf(Problem, Name);
+  }
+  const auto IsGiven = [&TextsOf](const std::string& Keyword) {
+    const std::vector<std::string>* Texts = TextsOf(Keyword);
+    return Texts && !Texts->empty();
+  };
+  for (const TSetting& Row : SettingsTable()) {
+    if (!IsGiven(Row.Name)) continue;
+    for (const TSetting& Other : SettingsTable()) {
+      const bool Excluded = std::find(Row.Excludes.begin(), Row.Excludes.end(), Other.Name) != Row.Excludes.end() ||
+                            std::find(Other.Excludes.begin(), Other.Excludes.end(), Row.Name) != Other.Excludes.end();
+      if (Excluded && IsGiven(Other.Name))
+        return Name(Row.Name) + " excludes " + Name(Other.Name) + "; give only one of them";
+    }
   }
   for (const TSetting& Row : SettingsTable())
     if (const std::vector<std::string>* Texts = TextsOf(Row.Name); Texts && !Texts->empty()) Row.Apply(Settings, *Texts);

@@ -47,7 +47,9 @@ std::string RowText(const TSetting& Row, py::handle Value) {
     return Cells;
   }
   if (Row.Kind == TSetting::TKind::Shard && IsIterable(Value)) return JoinedItems(Value, "/");
-  if (py::isinstance(Value, py::module_::import("builtins").attr("range"))) {
+  // Only seeds read "A..B"; a range of any other setting is its list of values.
+  const bool TakesRanges = Row.Kind == TSetting::TKind::Seeds || Row.Kind == TSetting::TKind::Seed;
+  if (TakesRanges && py::isinstance(Value, py::module_::import("builtins").attr("range"))) {
     if (py::len(Value) > 0 && py::int_(Value.attr("step")).equal(py::int_(1)))
       return Text(Value.attr("start")) + ".." + Text(Value[py::int_(-1)]);
   }

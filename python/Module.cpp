@@ -170,6 +170,13 @@ TElectorate ElectorateOfArray(const py::array& Voters) {
 // array, the electorate given as an array.
 std::unique_ptr<TPopulation> MakePopulation(const py::dict& Keywords, std::optional<py::array> Voters) {
   TExperimentSettings Settings = SettingsFromKeywords(Keywords, UsePopulation);
+  // A population is one item: several values would silently build the first.
+  for (const auto& [Name, Values] : {std::pair{"distribution", Settings.Axes.Distributions.size()},
+                                     std::pair{"voters", Settings.Axes.Voters.size()},
+                                     std::pair{"parties", Settings.Axes.Parties.size()}})
+    if (Values != 1)
+      throw TKeywordError(std::string(Name) + ": a population takes one value, not " + std::to_string(Values) +
+                          "; make a sweep for several");
   if (Voters) {
     auto Electorate = std::make_shared<const TElectorate>(ElectorateOfArray(*Voters));
     Settings.Axes.Voters = {Electorate->Count()};
