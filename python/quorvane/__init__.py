@@ -53,7 +53,10 @@ _ANNOTATIONS = {
 }
 
 
-def _annotation(row):
+def _annotation(row, use):
+    """The type hint of a setting in a call: a population and a run take one value of an axis."""
+    if row["axis"] and use != "sweep":
+        return {"wholes": "int | None", "words": "str | None"}[row["kind"]]
     if row["kind"] == "wholes" and not row["axis"]:
         return "int | None"
     return _ANNOTATIONS[row["kind"]]
@@ -68,7 +71,7 @@ def _signature(use, leading=(), trailing=()):
             kind = inspect.Parameter.KEYWORD_ONLY if len(parameters) > len(leading) else \
                 inspect.Parameter.POSITIONAL_OR_KEYWORD
             default = False if row["kind"] == "switch" else None
-            parameters.append(inspect.Parameter(row["name"], kind, default=default, annotation=_annotation(row)))
+            parameters.append(inspect.Parameter(row["name"], kind, default=default, annotation=_annotation(row, use)))
     parameters += [p.replace(kind=inspect.Parameter.KEYWORD_ONLY) for p in trailing]
     return inspect.Signature(parameters)
 
@@ -87,7 +90,7 @@ def _docstring(summary, use, notes="", extra=()):
             text += " One value or a list; the sweep takes every value."
         if row["default"]:
             text += f" Default: {row['default']}."
-        lines.append(f"{row['name']} : {_annotation(row)}")
+        lines.append(f"{row['name']} : {_annotation(row, use)}")
         lines += textwrap.wrap(text, 96, initial_indent="    ", subsequent_indent="    ")
     for name, annotation, text in extra:
         lines.append(f"{name} : {annotation}")
