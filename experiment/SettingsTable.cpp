@@ -121,8 +121,6 @@ std::optional<TShard> ParseShard(const std::string& Text) {
   return TShard{*K, *N};
 }
 
-std::string CheckName(const std::string& Text) { return Text.empty() ? "'' is not accepted; a name is needed" : ""; }
-
 // The parts of a row that follow from its kind: the check, the reading and the description of an
 // axis of words, an axis of whole numbers, and one whole number.
 
@@ -133,7 +131,7 @@ TSetting Words(TSetting Row, const std::vector<std::string>& Choices, std::vecto
   Row.Axis = true;
   Row.TypeName = Joined(Choices);
   Row.Default = Choices[static_cast<std::size_t>((DefaultAxes().*Field).front())];
-  Row.Check = [&Choices](const std::string& Text) { return CheckChoices(Text, Choices); };
+  Row.Check = [&Choices](const std::string& Text, const TSettingNamer&) { return CheckChoices(Text, Choices); };
   Row.Apply = [&Choices, Field](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
     Settings.Axes.*Field =
         ListValues<TEnum>(Texts, [&](const std::string& Item) { return static_cast<TEnum>(IndexOf(Choices, Item)); });
@@ -152,7 +150,7 @@ TSetting Wholes(TSetting Row, uint64_t Min, uint64_t Max, std::vector<TNumber> T
   Row.Axis = true;
   Row.TypeName = std::to_string(Min) + ".." + std::to_string(Max);
   Row.Default = std::to_string((DefaultAxes().*Field).front());
-  Row.Check = [Min, Max](const std::string& Text) { return CheckNumbers(Text, Min, Max); };
+  Row.Check = [Min, Max](const std::string& Text, const TSettingNamer&) { return CheckNumbers(Text, Min, Max); };
   Row.Apply = [Max, Field](TExperimentSettings& Settings, const std::vector<std::string>& Texts) {
     Settings.Axes.*Field = ListValues<TNumber>(
         Texts, [Max](const std::string& Item) { return static_cast<TNumber>(*ParseDecimal(Item, Max)); });
@@ -167,7 +165,7 @@ TSetting Wholes(TSetting Row, uint64_t Min, uint64_t Max, std::vector<TNumber> T
 TSetting Whole(TSetting Row, uint64_t Min, uint64_t Max, std::function<void(TExperimentSettings&, uint64_t)> Set) {
   Row.Kind = TKind::Wholes;
   Row.TypeName = std::to_string(Min) + ".." + std::to_string(Max);
-  Row.Check = [Min, Max](const std::string& Text) -> std::string {
+  Row.Check = [Min, Max](const std::string& Text, const TSettingNamer&) -> std::string {
     const auto Value = ParseDecimal(Text, Max);
     return Value && *Value >= Min ? "" : NotWhole(Text, Min, Max);
   };
@@ -177,7 +175,7 @@ TSetting Whole(TSetting Row, uint64_t Min, uint64_t Max, std::function<void(TExp
   return Row;
 }
 
-std::string CheckSeeds(const std::string& Text) {
+std::string CheckSeeds(const std::string& Text, const TSettingNamer& = {}) {
   std::string Error;
   return ParseSeedList(Text, Error) ? "" : Error;
 }
@@ -187,7 +185,7 @@ void ApplySeeds(TExperimentSettings& Settings, const std::vector<std::string>& T
   Settings.Axes.Seeds = ParseSeedList(Texts.back(), Unused).value_or(TSeedList{});
 }
 
-std::string NoCheck(const std::string&) { return {}; }
+std::string NoCheck(const std::string&, const TSettingNamer&) { return {}; }
 
 std::vector<TSetting> MakeTable() {
   const unsigned Population = UsePopulation, Run = UseRun, Sweep = UseSweep;
@@ -199,9 +197,9 @@ std::vector<TSetting> MakeTable() {
        .Uses = Population,
        .TypeName = "0..4294967295",
        .Help = "Seed of the population; default: the clock (printed as 'seed: N')",
-       .Check = [](const std::string& Text) -> std::string {
+       .Check = [](const std::string& Text, const TSettingNamer& Name) -> std::string {
          if (Text.find_first_of(",.") != std::string::npos)
-           return Quote(Text) + " is not a seed (0 to 4294967295); use --seeds for several";
+           return Quote(Text) + " is not a seed (0 to 4294967295); use " + Name("seeds") + " for several";
          return CheckSeeds(Text);
        },
        .Apply = ApplySeeds},
@@ -251,7 +249,7 @@ std::vector<TSetting> MakeTable() {
        .TypeName = "FILE",
        .Help = "Take the voters from FILE in place of a draw: the header x,y, then one voter per line as two integers "
                "from -20000 to 20000 (pixels of the plane)",
-       .Check = CheckName,
+       .Check = CheckFileName,
        .Apply = [](TSettings& Settings, const TTexts& Texts) { Settings.ElectoratePath = Texts.back(); },
        .Describe = [](const TSettings& Settings) -> TSettingValue {
          if (!Settings.Electorate) return nullptr;
@@ -265,7 +263,7 @@ std::vector<TSetting> MakeTable() {
        .TypeName = "\"X,Y;X,Y;...\"",
        .Help = "Start party p on the p-th cell given (column and row from 1 to 50, all different), one cell per "
                "party; only with a single value of --parties",
-       .Check = [](const std::string& Text) -> std::string {
+       .Check = [](const std::string& Text, const TSettingNamer&) -> std::string {
          if (Text.empty() || ParseCells(Text)) return {};
          return Quote(Text) +
                 " is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\"";
@@ -319,7 +317,7 @@ std::vector<TSetting> MakeTable() {
        .Uses = Sweep,
        .TypeName = "K/N",
        .Help = "Do the K-th of N contiguous slices of the sweep of about equal estimated work, K from 1 to N",
-       .Check = [](const std::string& Text) -> std::string {
+       .Check = [](const std::string& Text, const TSettingNamer&) -> std::string {
          if (ParseShard(Text)) return {};
          return Quote(Text) + " is not K/N with 1 <= K <= N, both whole numbers in decimal digits";
        },
@@ -332,22 +330,6 @@ std::vector<TSetting> MakeTable() {
 }
 
 // A row's message names other settings by their flags (the runner's words); here by Name.
-std::string InNamesOf(std::string Message, const TSettingNamer& Name) {
-  for (const TSetting& Row : SettingsTable()) {
-    const std::string Flag = FlagName(Row.Name), Named = Name(Row.Name);
-    for (std::size_t At = Message.find(Flag); At != std::string::npos; At = Message.find(Flag, At)) {
-      const std::size_t End = At + Flag.size();
-      if (End < Message.size() && (Message[End] == '-' || (Message[End] >= 'a' && Message[End] <= 'z'))) {
-        At = End;
-        continue;
-      }
-      Message.replace(At, Flag.size(), Named);
-      At += Named.size();
-    }
-  }
-  return Message;
-}
-
 bool Multiplied(uint64_t& Total, uint64_t Factor) {
   if (Factor != 0 && Total > MaxSweepRuns / Factor) return false;
   Total *= Factor;
@@ -355,6 +337,10 @@ bool Multiplied(uint64_t& Total, uint64_t Factor) {
 }
 
 }  // namespace
+
+std::string CheckFileName(const std::string& Text, const TSettingNamer&) {
+  return Text.empty() ? "'' is not accepted; a name is needed" : "";
+}
 
 std::string FlagName(std::string_view Keyword) {
   std::string Flag = "--" + std::string(Keyword);
@@ -440,8 +426,7 @@ std::string ReadSettings(const std::vector<std::pair<std::string, std::vector<st
     const std::vector<std::string>* Texts = TextsOf(Row.Name);
     if (!Texts) continue;
     for (const std::string& Text : *Texts)
-      if (std::string Problem = Row.Check(Text); !Problem.empty())
-        return Name(Row.Name) + ": " + InNamesOf(Problem, Name);
+      if (std::string Problem = Row.Check(Text, Name); !Problem.empty()) return Name(Row.Name) + ": " + Problem;
   }
   const auto IsGiven = [&TextsOf](const std::string& Keyword) {
     const std::vector<std::string>* Texts = TextsOf(Keyword);

@@ -26,6 +26,10 @@ using TSettingNamer = std::function<std::string(std::string_view Keyword)>;
 // "--stop-when-still" for stop_when_still.
 std::string FlagName(std::string_view Keyword);
 
+// Empty when Text can name a file (it is not empty); the check of every setting and flag that
+// takes a file's or a folder's name.
+std::string CheckFileName(const std::string& Text, const TSettingNamer& Name = {});
+
 // Which of the Python package's calls take a setting.
 enum TSettingUse : unsigned {
   UsePopulation = 1,  // Population(...)
@@ -55,8 +59,9 @@ struct TSetting {
   std::string Help{};      // one line
   std::vector<std::string> Excludes{};  // settings that cannot be given with this one
 
-  // Empty when Text is accepted, else what is wrong and what is accepted.
-  std::function<std::string(const std::string& Text)> Check{};
+  // Empty when Text is accepted, else what is wrong and what is accepted; a message that names
+  // another setting names it through Name.
+  std::function<std::string(const std::string& Text, const TSettingNamer& Name)> Check{};
   // Reads accepted texts into Settings: an axis takes every item of every text, in order.
   std::function<void(TExperimentSettings& Settings, const std::vector<std::string>& Texts)> Apply{};
   // The value as the records show it; not set for a setting the records leave out.

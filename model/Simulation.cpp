@@ -12,16 +12,14 @@ TSimulation::TSimulation(const TEngineSettings& Engine) : TheModel(std::make_uni
   TheModel->Engine.Settings = Engine;
 }
 
-void TSimulation::NewPopulation(const TPopulationSettings& Settings, uint32_t Seed) {
-  CheckPopulationSettings(Settings);
-  TheModel->State.Parties = {};
-  StartupValues(TheModel->State, TheModel->Random, Settings, Seed);
-}
+void TSimulation::NewPopulation(const TPopulationSettings& Settings, uint32_t Seed) { Build(Settings, Seed); }
 
-uint32_t TSimulation::NewPopulation(const TPopulationSettings& Settings) {
-  CheckPopulationSettings(Settings);
+uint32_t TSimulation::NewPopulation(const TPopulationSettings& Settings) { return Build(Settings, std::nullopt); }
+
+uint32_t TSimulation::Build(const TPopulationSettings& Settings, std::optional<uint32_t> Seed) {
+  CheckPopulationSettings(Settings);  // before the counts are cleared: a refusal touches nothing
   TheModel->State.Parties = {};
-  return StartupValues(TheModel->State, TheModel->Random, Settings);
+  return StartupValues(TheModel->State, TheModel->Random, Settings, Seed);
 }
 
 TRunResult TSimulation::Run(const TRunSettings& Settings, TRunListener& Listener) {

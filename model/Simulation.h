@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "Engine.h"
 #include "Model.h"
@@ -44,6 +45,9 @@ class TSimulation {
   const TModel& Model() const { return *TheModel; }
 
  private:
+  // Checks Settings, clears the parties' counts and sets up; returns the seed used.
+  uint32_t Build(const TPopulationSettings& Settings, std::optional<uint32_t> Seed);
+
   std::unique_ptr<TModel> TheModel;
 };
 

@@ -4,6 +4,7 @@
 
 #include <pybind11/stl.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,13 @@ namespace {
 
 std::string Text(py::handle Value) { return py::str(Value).cast<std::string>(); }
 
-// Items of an iterable joined by Separator, each as it prints.
-std::string JoinedItems(py::handle Value, const char* Separator) {
+// Items of an iterable joined by Separator, each as Format gives it (as it prints, by default).
+std::string JoinedItems(py::handle Value, const char* Separator,
+                        const std::function<std::string(py::handle)>& Format = Text) {
   std::string Joined;
   bool First = true;
   for (py::handle Item : Value) {
-    Joined += (First ? "" : Separator) + Text(Item);
+    Joined += (First ? "" : Separator) + Format(Item);
     First = false;
   }
   return Joined;
@@ -37,15 +39,8 @@ std::string RowText(const TSetting& Row, py::handle Value) {
   if (py::isinstance<py::str>(Value)) return Value.cast<std::string>();
   if (py::isinstance<py::bytes>(Value) || py::isinstance(Value, Os.attr("PathLike")))
     return Os.attr("fsdecode")(Value).cast<std::string>();
-  if (Row.Kind == TSetting::TKind::Cells && IsIterable(Value)) {
-    std::string Cells;
-    bool First = true;
-    for (py::handle Pair : Value) {
-      Cells += (First ? "" : ";") + (IsIterable(Pair) ? JoinedItems(Pair, ",") : Text(Pair));
-      First = false;
-    }
-    return Cells;
-  }
+  if (Row.Kind == TSetting::TKind::Cells && IsIterable(Value))
+    return JoinedItems(Value, ";", [](py::handle Pair) { return IsIterable(Pair) ? JoinedItems(Pair, ",") : Text(Pair); });
   if (Row.Kind == TSetting::TKind::Shard && IsIterable(Value)) return JoinedItems(Value, "/");
   // Only seeds read "A..B"; a range of any other setting is its list of values.
   const bool TakesRanges = Row.Kind == TSetting::TKind::Seeds || Row.Kind == TSetting::TKind::Seed;

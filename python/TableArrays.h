@@ -47,18 +47,16 @@ class TTableArrays {
     for (std::size_t c = 0; c < Arrays_.size(); ++c) {
       const TTableColumn<TRow>& Column = (*List)[c];
       TColumnArray& Array = Arrays_[c];
-      for (const TRow& Row : Rows) {
-        switch (Column.Type) {
-          case TColumnType::Whole:
-            Array.Wholes.push_back(Column.Whole(Row));
-            break;
-          case TColumnType::Real:
-            Array.Reals.push_back(Column.Real(Row).value_or(MissingReal));
-            break;
-          case TColumnType::Word:
-            Array.AddWord(Column.Word(Row));
-            break;
-        }
+      switch (Column.Type) {
+        case TColumnType::Whole:
+          for (const TRow& Row : Rows) Array.Wholes.push_back(Column.Whole(Row));
+          break;
+        case TColumnType::Real:
+          for (const TRow& Row : Rows) Array.Reals.push_back(Column.Real(Row).value_or(MissingReal));
+          break;
+        case TColumnType::Word:
+          for (const TRow& Row : Rows) Array.AddWord(Column.Word(Row));
+          break;
       }
     }
     RowCount += Rows.size();

@@ -22,15 +22,13 @@ std::string FirstLine(const std::string& Text) { return Text.substr(0, Text.find
 
 std::string Quote(const std::string& Text) { return "'" + Text + "'"; }
 
-// A flag's value checked by Check, one line of what is wrong.
-CLI::Validator Checked(std::function<std::string(const std::string&)> Check) {
-  return CLI::Validator([Check = std::move(Check)](std::string& Text) { return Check(Text); }, "", "");
+// A flag's value checked by Check, one line of what is wrong, other settings named by their flags.
+CLI::Validator Checked(std::function<std::string(const std::string&, const TSettingNamer&)> Check) {
+  return CLI::Validator([Check = std::move(Check)](std::string& Text) { return Check(Text, FlagName); }, "", "");
 }
 
 // A path flag needs a name.
-CLI::Validator NonEmpty() {
-  return Checked([](const std::string& Text) -> std::string { return Text.empty() ? "'' is not accepted; a name is needed" : ""; });
-}
+CLI::Validator NonEmpty() { return Checked(CheckFileName); }
 
 // "accepted flags: --seed, ..., --version, --help": every flag in the order of the help, the two
 // that print something else last.
@@ -152,7 +150,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
       App.add_option("--progress", Progress,
                      "auto: a bar on a terminal, nothing otherwise; bar; lines: a line on standard error every 5 s "
                      "and at the end; none")
-          ->check(Checked([&ProgressWords](const std::string& Text) -> std::string {
+          ->check(Checked([&ProgressWords](const std::string& Text, const TSettingNamer&) -> std::string {
             if (IndexOf(ProgressWords, Text) >= 0) return {};
             return Quote(Text) + " is not one of auto|bar|lines|none";
           }))
