@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev libcli11-dev
   fonts-liberation fonts-ipafont-gothic fonts-dejavu-core

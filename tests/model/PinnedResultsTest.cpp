@@ -93,7 +93,7 @@ struct TDigests {
   std::string Log, Parties;
 };
 
-TDigests RunReference(const TPinnedCase& Case) {
+[[maybe_unused]] TDigests RunReference(const TPinnedCase& Case) {
   auto Model = std::make_unique<reference::TModel>();
   reference::StartupValues(Model->State, Model->Stream, Case.Distribution, Case.PartiesIndex, Case.Seed);
   std::vector<std::string> Log;
@@ -124,6 +124,9 @@ TEST(Sha256, KnownDigests) {
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
+// The transcription is the slow side under the sanitizers; there the engine is held to the digests
+// that the release build has checked the transcription against.
+#ifndef QUORVANE_EQUALITY_SLICE
 class PinnedResults : public ::testing::TestWithParam<TPinnedCase> {};
 
 TEST_P(PinnedResults, ThePlainTranscriptionGivesThePinnedDigests) {
@@ -132,17 +135,38 @@ TEST_P(PinnedResults, ThePlainTranscriptionGivesThePinnedDigests) {
   EXPECT_EQ(Digests.Parties, GetParam().PartiesDigest) << "final party state";
 }
 
-TEST_P(PinnedResults, EveryEngineSetUpGivesThePinnedDigests) {
-  for (const testing::TNamedSettings& Named : testing::AllEngineSettings()) {
+INSTANTIATE_TEST_SUITE_P(Cases, PinnedResults, ::testing::ValuesIn(PinnedCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+#endif
+
+// The engine in the set-ups of testing::EngineSettingsMatrix.h: the whole matrix in the release build,
+// the slice under the sanitizers.
+class PinnedEngineResults : public ::testing::TestWithParam<testing::TMatrixCell<TPinnedCase>> {};
+
+TEST_P(PinnedEngineResults, EverySetUpGivesThePinnedDigests) {
+  const TPinnedCase& Case = GetParam().Case;
+  QUORVANE_SKIP_UNLESS_OFFERED(GetParam().Path);
+  for (const testing::TNamedSettings& Named : GetParam().SetUps) {
     SCOPED_TRACE(Named.Name);
-    const TDigests Digests = RunEngine(GetParam(), Named.Settings);
-    EXPECT_EQ(Digests.Log, GetParam().LogDigest) << "log";
-    EXPECT_EQ(Digests.Parties, GetParam().PartiesDigest) << "final party state";
+    const TDigests Digests = RunEngine(Case, Named.Settings);
+    EXPECT_EQ(Digests.Log, Case.LogDigest) << "log";
+    EXPECT_EQ(Digests.Parties, Case.PartiesDigest) << "final party state";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PinnedResults, ::testing::ValuesIn(PinnedCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+std::string PinnedCaseName(const TPinnedCase& Case) { return Case.Name; }
+
+std::vector<testing::TMatrixCell<TPinnedCase>> PinnedMatrix() {
+  const std::vector<TPinnedCase> Cases(std::begin(PinnedCases), std::end(PinnedCases));
+#ifdef QUORVANE_EQUALITY_SLICE
+  return testing::MatrixSlice(Cases, PinnedCaseName);
+#else
+  return testing::WholeMatrix(Cases, PinnedCaseName);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PinnedEngineResults, ::testing::ValuesIn(PinnedMatrix()),
+                         [](const auto& Info) { return Info.param.Name; });
 
 }  // namespace
 }  // namespace quorvane

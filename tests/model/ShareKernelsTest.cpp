@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "EngineSettingsMatrix.h"
 #include "model/ShareKernels.h"
 #include "model/SimdPath.h"
 
@@ -43,7 +44,11 @@ uint64_t Bits(double Value) { return std::bit_cast<uint64_t>(Value); }
 
 // Each test runs once per path this processor offers, the path's name ending the test's name, so
 // that the list of tests that ran shows every path.
-class ShareKernels : public ::testing::TestWithParam<TSimdPath> {};
+// Every path has its tests; one this processor lacks reports them skipped.
+class ShareKernels : public ::testing::TestWithParam<TSimdPath> {
+ protected:
+  void SetUp() override { QUORVANE_SKIP_UNLESS_OFFERED(GetParam()); }
+};
 
 TEST_P(ShareKernels, TrialSharesAreThoseOfTheOneVoterLoop) {
   std::mt19937 Generator(7);
@@ -142,7 +147,7 @@ TEST_P(ShareKernels, SquaredUtilitiesFillThePaddingToo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ShareKernels, ::testing::ValuesIn(SupportedSimdPaths()),
+INSTANTIATE_TEST_SUITE_P(Paths, ShareKernels, ::testing::ValuesIn(testing::AllSimdPaths),
                          [](const auto& Info) { return std::string(SimdPathName(Info.param)); });
 
 TEST(SimdPath, ScalarIsAlwaysThereAndAPathAskedForFallsBackToOneThatRuns) {

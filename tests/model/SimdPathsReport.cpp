@@ -1,7 +1,7 @@
 // Every run of the engine's tests starts by printing which instruction-set paths this processor
-// offers, and so which of them the tests exercise. The tests run every path the machine has and skip
-// the others without a word; this line is what makes a path missing on a build machine visible in its
-// log.
+// offers, and so which of them the tests exercise. The tests made per path (the kernels, the equality
+// tables, the pinned results) report SKIPPED for a path the processor lacks; the tests that loop over
+// the paths inside one test run those the machine has, and this line is what names them in the log.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <regex.h>
 #include <sys/stat.h>
 
 #include "OutputFixture.h"
@@ -19,6 +19,16 @@ namespace quorvane::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether the whole of Text matches a POSIX extended regular expression. The C library's matcher
+// serves these few patterns as well as <regex>, which would take most of this file's build time.
+bool WholeMatch(const std::string& Text, const std::string& Pattern) {
+  ::regex_t Compiled;
+  if (::regcomp(&Compiled, ("^(" + Pattern + ")$").c_str(), REG_EXTENDED | REG_NOSUB) != 0) return false;
+  const bool Matched = ::regexec(&Compiled, Text.c_str(), 0, nullptr, 0) == 0;
+  ::regfree(&Compiled);
+  return Matched;
+}
 
 // The first line a shell command prints.
 std::string ShellLine(const std::string& Command) {
@@ -55,14 +65,14 @@ TEST(Manifest, Names) {
   EXPECT_EQ(PicturesManifestName(1, 1), "manifest.json");
   EXPECT_EQ(PicturesManifestName(3, 50), "manifest-3-of-50.json");
   EXPECT_EQ(IsoUtc(std::chrono::system_clock::from_time_t(1700000000)), "2023-11-14T22:13:20Z");
-  EXPECT_TRUE(std::regex_match(NewSetId(), std::regex("[0-9a-f]{32}")));
+  EXPECT_TRUE(WholeMatch(NewSetId(), "[0-9a-f]{32}"));
   EXPECT_NE(NewSetId(), NewSetId());
 }
 
 TEST(BuildInfo, VersionComesFromTheProject) {
   EXPECT_EQ(ProgramVersion(), QUORVANE_PROJECT_VERSION);
-  EXPECT_TRUE(std::regex_match(std::string(ProgramVersion()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
-  EXPECT_TRUE(std::regex_match(std::string(BuildCommit()), std::regex("[0-9a-f]{40}(-dirty)?|unknown")))
+  EXPECT_TRUE(WholeMatch(std::string(ProgramVersion()), "[0-9]+\\.[0-9]+\\.[0-9]+"));
+  EXPECT_TRUE(WholeMatch(std::string(BuildCommit()), "[0-9a-f]{40}(-dirty)?|unknown"))
       << BuildCommit();
 }
 
@@ -95,7 +105,7 @@ TEST_F(TManifestTest, AFileManifestDescribesTheRunAndTheFile) {
   EXPECT_EQ(Manifest["shard"], nlohmann::json::parse(R"({"index":1,"count":1,"runs":8,"first_run":1,"last_run":8})"));
   EXPECT_EQ(Manifest["started"], IsoUtc(Run.Started));
   EXPECT_EQ(Manifest["ended"], IsoUtc(Run.Ended));
-  EXPECT_TRUE(std::regex_match(Manifest["started"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+  EXPECT_TRUE(WholeMatch(Manifest["started"].get<std::string>(), "[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z"));
   EXPECT_EQ(Manifest["host"], HostName());
   EXPECT_EQ(Manifest["threads"], 2);
   EXPECT_EQ(Manifest["file"]["name"], "a.csv");
