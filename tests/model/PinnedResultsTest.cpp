@@ -40,7 +40,7 @@ struct TPinnedCase {
   const char* PartiesDigest;
 };
 
-void PrintTo(const TPinnedCase& Case, std::ostream* Out) { *Out << Case.Name; }
+[[maybe_unused]] void PrintTo(const TPinnedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 const TPinnedCase PinnedCases[] = {
     {"Unimodal_2Parties_Constant_50Rounds_TwoRuns", 0, 0, 0, 1, 7u, 2,
