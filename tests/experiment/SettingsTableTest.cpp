@@ -6,7 +6,10 @@
 // front end, and the mapping from a sweep item to the engine's settings.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -40,14 +43,20 @@ std::string Render(const std::string& Template, const TSettingNamer& Name) {
   }
 }
 
-// A small electorate file of three voters, written once per test binary.
+// A small electorate file of three voters, written once per test process and removed when it ends;
+// the process's number in its name keeps the tests that ctest runs side by side from sharing it.
+class TElectorateFile {
+ public:
+  TElectorateFile() : Path(testing::TempDir() + "settings-table-voters-" + std::to_string(::getpid()) + ".csv") {
+    std::ofstream(Path) << "x,y\n0,0\n-20000,20000\n17,-3\n";
+  }
+  ~TElectorateFile() { std::remove(Path.c_str()); }
+  const std::string Path;
+};
+
 const std::string& ElectorateFile() {
-  static const std::string Path = [] {
-    const std::string File = testing::TempDir() + "settings-table-voters.csv";
-    std::ofstream(File) << "x,y\n0,0\n-20000,20000\n17,-3\n";
-    return File;
-  }();
-  return Path;
+  static const TElectorateFile File;
+  return File.Path;
 }
 
 // The texts as the runner's arguments: a switch is its flag alone.

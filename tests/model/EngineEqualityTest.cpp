@@ -279,9 +279,9 @@ TRecord RecordEngine(const TCase& Case, TModel& Model, const TPlainRecord* Plain
 }
 
 // Longer runs, where parties meet on shared cells, popularity drifts further and positions repeat.
-// The two runs of 10 parties over 100 rounds are the table's longest (about 7 s on each path): they
-// are the only cases where many parties keep meeting the positions of long ago, which is what the
-// memory of results must get right when its tables are full.
+// The two of 10 parties over 100 rounds are the table's longest (the plain transcription takes about
+// 14 s for each, the engine up to 4 s on a path): they are the only cases where many parties keep
+// meeting positions of long ago, which is what the memory of results must get right when it is full.
 const std::vector<TCase> LongerRuns = {TCase{0, 2, 1, 2, 3u}, TCase{1, 1, 0, 2, 5u}, TCase{2, 0, 1, 3, 9u},
                                        TCase{0, 3, 0, 2, 2u}, TCase{2, 3, 1, 2, 1u}};
 
