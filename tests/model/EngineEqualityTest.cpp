@@ -269,7 +269,7 @@ TRecord RecordEngine(const TCase& Case, TModel& Model, const TPlainRecord* Plain
 }
 
 // Every distribution under each rule with each number of parties and two seeds, 20 rounds a run.
-[[maybe_unused]] std::vector<TCase> AllSettings() {
+std::vector<TCase> AllSettings() {
   std::vector<TCase> Result;
   for (const int Distribution : {0, 1, 2})
     for (const int PartiesIndex : {0, 1, 2, 3})
@@ -314,16 +314,12 @@ TEST_P(EngineEquality, EverySetUpGivesThePlainTranscriptionsRecord) {
                               });
 }
 
-std::string CellName(const ::testing::TestParamInfo<TMatrixCell<TCase>>& Info) { return Info.param.Name; }
-
-#ifdef QUORVANE_EQUALITY_SLICE
-INSTANTIATE_TEST_SUITE_P(Slice, EngineEquality,
-                         ::testing::ValuesIn(testing::MatrixSlice(Representatives, CaseName)), CellName);
-#else
 INSTANTIATE_TEST_SUITE_P(AllSettings, EngineEquality,
-                         ::testing::ValuesIn(testing::WholeMatrix(AllSettings(), CaseName)), CellName);
+                         ::testing::ValuesIn(testing::EqualityMatrix(AllSettings(), Representatives, CaseName)),
+                         testing::TMatrixCellName());
+#ifndef QUORVANE_EQUALITY_SLICE
 INSTANTIATE_TEST_SUITE_P(LongerRuns, EngineEquality,
-                         ::testing::ValuesIn(testing::WholeMatrix(LongerRuns, CaseName)), CellName);
+                         ::testing::ValuesIn(testing::WholeMatrix(LongerRuns, CaseName)), testing::TMatrixCellName());
 
 class PlainRecord : public ::testing::TestWithParam<TCase> {};
 
@@ -516,15 +512,11 @@ const std::vector<TOpenCase> OpenCases = {
     Varied("ManyVotersBimodalTenParties",
            [](TOpenCase& C) { C.Voters = 100000, C.Distribution = 1, C.Parties = 10, C.Rounds = 5; })};
 
-std::string OpenCellName(const ::testing::TestParamInfo<TMatrixCell<TOpenCase>>& Info) { return Info.param.Name; }
-
-#ifdef QUORVANE_EQUALITY_SLICE
-INSTANTIATE_TEST_SUITE_P(Slice, OpenSettingsEquality,
-                         ::testing::ValuesIn(testing::MatrixSlice(OpenCases, OpenCaseName)), OpenCellName);
-#else
 INSTANTIATE_TEST_SUITE_P(OneFactorAtATime, OpenSettingsEquality,
-                         ::testing::ValuesIn(testing::WholeMatrix(OpenCases, OpenCaseName)), OpenCellName);
+                         ::testing::ValuesIn(testing::EqualityMatrix(OpenCases, OpenCases, OpenCaseName)),
+                         testing::TMatrixCellName());
 
+#ifndef QUORVANE_EQUALITY_SLICE
 class OpenPlainRecord : public ::testing::TestWithParam<TOpenCase> {};
 
 TEST_P(OpenPlainRecord, ThePlainTranscriptionGivesThePinnedRecordAndDoesWhatTheCaseIsFor) {

@@ -102,4 +102,24 @@ std::vector<TMatrixCell<TCase>> MatrixSlice(const std::vector<TCase>& Representa
   return Result;
 }
 
+// The release build's whole matrix or the sanitizers' slice, as this build is.
+template <class TCase, class TNameOf>
+std::vector<TMatrixCell<TCase>> EqualityMatrix([[maybe_unused]] const std::vector<TCase>& All,
+                                               [[maybe_unused]] const std::vector<TCase>& Representatives,
+                                               TNameOf&& NameOf) {
+#ifdef QUORVANE_EQUALITY_SLICE
+  return MatrixSlice(Representatives, NameOf);
+#else
+  return WholeMatrix(All, NameOf);
+#endif
+}
+
+// A matrix cell's test name, for INSTANTIATE_TEST_SUITE_P.
+struct TMatrixCellName {
+  template <class TCase>
+  std::string operator()(const ::testing::TestParamInfo<TMatrixCell<TCase>>& Info) const {
+    return Info.param.Name;
+  }
+};
+
 }  // namespace quorvane::testing

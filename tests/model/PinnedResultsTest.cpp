@@ -156,17 +156,11 @@ TEST_P(PinnedEngineResults, EverySetUpGivesThePinnedDigests) {
 
 std::string PinnedCaseName(const TPinnedCase& Case) { return Case.Name; }
 
-std::vector<testing::TMatrixCell<TPinnedCase>> PinnedMatrix() {
-  const std::vector<TPinnedCase> Cases(std::begin(PinnedCases), std::end(PinnedCases));
-#ifdef QUORVANE_EQUALITY_SLICE
-  return testing::MatrixSlice(Cases, PinnedCaseName);
-#else
-  return testing::WholeMatrix(Cases, PinnedCaseName);
-#endif
-}
+const std::vector<TPinnedCase> PinnedCaseList(std::begin(PinnedCases), std::end(PinnedCases));
 
-INSTANTIATE_TEST_SUITE_P(Cases, PinnedEngineResults, ::testing::ValuesIn(PinnedMatrix()),
-                         [](const auto& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, PinnedEngineResults,
+                         ::testing::ValuesIn(testing::EqualityMatrix(PinnedCaseList, PinnedCaseList, PinnedCaseName)),
+                         testing::TMatrixCellName());
 
 }  // namespace
 }  // namespace quorvane
