@@ -49,6 +49,15 @@ std::optional<std::string> RunSettingsFault(const TRunSettings& Settings) {
     return "rounds " + std::to_string(Settings.MaxRound) + " is outside 1 .. " + std::to_string(MostRounds);
   const int Popularity = static_cast<int>(Settings.Popularity);
   if (Popularity < 0 || Popularity > 1) return "popularity " + std::to_string(Popularity) + " is outside 0 .. 1";
+  const int VoteModel = static_cast<int>(Settings.VoteModel);
+  if (VoteModel < 0 || VoteModel > 1) return "vote model " + std::to_string(VoteModel) + " is outside 0 .. 1";
+  for (int p = 1; p <= MaxParties; ++p)
+    if (static_cast<int>(Settings.Rules[p]) >= PartyRuleCount)
+      return "rule " + std::to_string(static_cast<int>(Settings.Rules[p])) + " of party " + std::to_string(p) +
+             " is outside 0 .. " + std::to_string(PartyRuleCount - 1);
+  // The popularity weights enter the utilities, which the nearest-party vote does not use.
+  if (Settings.VoteModel == TVoteModel::Nearest && Settings.Popularity == TPopularity::VotesDependent)
+    return "popularity by votes is defined for the probabilistic vote model only, not with nearest-party voting";
   return std::nullopt;
 }
 

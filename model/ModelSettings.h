@@ -7,6 +7,7 @@
 // nothing else. Settings are checked once, here, with a message a user can act on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,18 @@ enum class TDistribution : int { Unimodal = 0, Bimodal = 1, Flat = 2 };
 // How a party's weight follows its votes; the values are the items of "Popularity".
 enum class TPopularity : int { Constant = 0, VotesDependent = 1 };
 
+// How a voter's vote is shared among the parties: by the model's utilities and turnout, or whole to
+// the nearest party (ties split evenly). The window always uses the first.
+enum class TVoteModel : int { Probabilistic = 0, Nearest = 1 };
+
+// How a party decides where to go on its turn (PartyRule.h): the model's own climb on expected
+// votes, or one of the field's rules that see only the parties and their own supporters.
+enum class TPartyRule : uint8_t { Climber = 0, Sticker = 1, Aggregator = 2, Hunter = 3, Predator = 4 };
+inline constexpr int PartyRuleCount = 5;
+
+// Entry p is party p's rule (entry 0 unused); every party climbs unless told otherwise.
+using TPartyRules = std::array<TPartyRule, MaxParties + 1>;
+
 struct TPopulationSettings {
   TDistribution Distribution = TDistribution::Unimodal;  // ignored with an electorate
   int32_t VoterCount = WindowVoters;  // voters drawn; ignored with an electorate
@@ -42,6 +55,8 @@ struct TRunSettings {
   bool StopWhenStill = false;         // end after the first round in which no party changed its cell
   bool Trace = false;                 // a party's old marker stays on the map as a track
   std::string DecimalSeparator = ".";  // of the count's log lines
+  TPartyRules Rules{};                 // every party a climber
+  TVoteModel VoteModel = TVoteModel::Probabilistic;
 };
 
 // Rounds for the selected index of "Rounds": 0 -> 20, 1 -> 50, 2 -> 100, 3 -> 200; 0 otherwise.

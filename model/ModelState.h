@@ -36,6 +36,14 @@ struct TParty {
   friend bool operator==(const TParty&, const TParty&) = default;
 };
 
+// What a hunter remembers from one turn to the next (HunterRule.cpp). It belongs to the population,
+// like the parties' cells, so it carries over from one run to the next and a new population clears it.
+struct THunterMemory {
+  int8_t Heading = -1;  // 0 .. 7, the index of its direction; -1 before its first turn
+  bool Moved = false;   // its last turn changed its cell
+  friend bool operator==(const THunterMemory&, const THunterMemory&) = default;
+};
+
 // A toolkit colour value: $00BBGGRR for an RGB colour, $FF0000nn for system colour nn.
 using TColor = uint32_t;
 
@@ -71,6 +79,7 @@ struct TModelState {
   TVoterStore Voters{WindowVoters};
   std::array<std::array<TCell, GridSize + 1>, GridSize + 1> Grid{};  // Grid[column][row]
   std::array<TParty, MaxParties + 1> Parties{};
+  std::array<THunterMemory, MaxParties + 1> Hunters{};  // entry p for party p
   int32_t VoterCount = 0;
   uint8_t PartyCount = 0;
   friend bool operator==(const TModelState&, const TModelState&) = default;

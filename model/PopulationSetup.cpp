@@ -95,6 +95,7 @@ uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationS
     for (int j = 1; j <= GridSize; ++j) State.Grid[i][j].Level = LevelOfCount(State.Grid[i][j].Count);
 
   State.PartyCount = static_cast<uint8_t>(Settings.PartyCount);
+  State.Hunters.fill(THunterMemory{});
   for (int p = 1; p <= State.PartyCount; ++p) {
     TParty& Party = State.Parties[p];
     Party.Id = p;

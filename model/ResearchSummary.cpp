@@ -17,14 +17,18 @@ std::optional<TPlanePoint> VoterMeanPoint(const TModelState& State) {
   return TPlanePoint{SumX / State.VoterCount, SumY / State.VoterCount};
 }
 
-double Turnout(const TModelState& State) {
+double Turnout(const TModelState& State, TVoteModel VoteModel) {
+  if (VoteModel == TVoteModel::Nearest) return State.VoterCount;
   double Total = 0.0;
   for (int p = 1; p <= State.PartyCount; ++p) Total += State.Parties[p].Votes;
   return Total;
 }
 
-std::optional<double> MeanNearestDistance(const TModelState& State) {
-  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
+namespace {
+
+// Over voters 1 .. VoterCount in order, the sum of Of(least squared distance to a party's point).
+template <class TOf>
+double SumOverNearest(const TModelState& State, TOf&& Of) {
   double Sum = 0.0;
   for (int32_t i = 1; i <= State.VoterCount; ++i) {
     double Least = 0.0;
@@ -33,13 +37,25 @@ std::optional<double> MeanNearestDistance(const TModelState& State) {
       const int32_t dx = State.Voters[i].X - PixelOfCell(Party.X);
       const int32_t dy = State.Voters[i].Y - PixelOfCell(Party.Y);
       double d2 = 0.0;
-      d2 = d2 + dx * dx;
-      d2 = d2 + dy * dy;
+      d2 = d2 + static_cast<double>(dx) * dx;
+      d2 = d2 + static_cast<double>(dy) * dy;
       if (p == 1 || d2 < Least) Least = d2;
     }
-    Sum += std::sqrt(Least);
+    Sum += Of(Least);
   }
-  return Sum / State.VoterCount;
+  return Sum;
+}
+
+}  // namespace
+
+std::optional<double> MeanNearestDistance(const TModelState& State) {
+  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
+  return SumOverNearest(State, [](double Least) { return std::sqrt(Least); }) / State.VoterCount;
+}
+
+std::optional<double> Misery(const TModelState& State) {
+  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
+  return SumOverNearest(State, [](double Least) { return Least; }) / State.VoterCount;
 }
 
 double DistanceToMean(const TParty& Party, TPlanePoint Mean) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "ModelSettings.h"
 #include "ModelState.h"
 
 namespace quorvane {
@@ -19,8 +20,14 @@ struct TPlanePoint {
 // (Sum of X, Sum of Y over voters 1 .. VoterCount in order) / VoterCount; none without voters.
 std::optional<TPlanePoint> VoterMeanPoint(const TModelState& State);
 
-// The sum of the parties' Votes of the last count, in party order: the electorate's turnout.
-double Turnout(const TModelState& State);
+// The electorate's turnout in the last count: under the probabilistic vote model the sum of the
+// parties' Votes, in party order; under nearest-party voting every voter votes, so the number of voters.
+double Turnout(const TModelState& State, TVoteModel VoteModel = TVoteModel::Probabilistic);
+
+// The voters' mean squared distance, in square pixels, to the nearest party's point (the field's
+// aggregate policy loss): over voters 1 .. VoterCount in order, the sum of the least squared distance,
+// divided by VoterCount; none without voters or without parties.
+std::optional<double> Misery(const TModelState& State);
 
 // Over voters 1 .. VoterCount in order, the sum of the square root of the least squared distance
 // to a party's point (formed as the count forms it), divided by VoterCount; none without voters or
