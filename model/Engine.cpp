@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "ApproxKernels.h"
+#include "NearestKernels.h"
 #include "ShareKernels.h"
 #include "VoterColumns.h"
 
@@ -39,9 +40,10 @@ std::optional<TCellPosition> KeyCell(const TParty& Party) {
   return TCellPosition{static_cast<uint8_t>(Party.X), static_cast<uint8_t>(Party.Y)};
 }
 
-std::optional<TCountKey> CountKeyOf(const TModelState& State) {
+std::optional<TCountKey> CountKeyOf(const TModelState& State, TVoteModel VoteModel) {
   TCountKey Key;
   Key.PartyCount = State.PartyCount;
+  Key.VoteModel = static_cast<uint8_t>(VoteModel);
   for (int i = 1; i <= State.PartyCount; ++i) {
     const std::optional<TCellPosition> Cell = KeyCell(CountedParty(State, i));
     if (!Cell) return std::nullopt;
@@ -51,9 +53,11 @@ std::optional<TCountKey> CountKeyOf(const TModelState& State) {
   return Key;
 }
 
-std::optional<TTrialKey> TrialKeyOf(const TModelState& State, int p, const TTrialCellList& Trials) {
+std::optional<TTrialKey> TrialKeyOf(const TModelState& State, int p, const TTrialCellList& Trials,
+                                    TTurnQuestion Question) {
   if (p < 1 || p > State.PartyCount) return std::nullopt;
   TTrialKey Key;
+  Key.Question = static_cast<uint8_t>(Question);
   Key.Mover = static_cast<uint8_t>(p);
   Key.PartyCount = State.PartyCount;
   for (int i = 1; i <= State.PartyCount; ++i) {
@@ -111,15 +115,7 @@ int TrialCountCells(const TModelState& State, int p, const TTrialCellList& Trial
   return CellCount;
 }
 
-bool VotersWithinReach(const TModelState& State) {
-  for (int32_t j = 1; j <= State.VoterCount; ++j) {
-    const TVoter& Voter = State.Voters[j];
-    if (Voter.X < -ApproxVoterReach || Voter.X > ApproxVoterReach || Voter.Y < -ApproxVoterReach ||
-        Voter.Y > ApproxVoterReach)
-      return false;
-  }
-  return true;
-}
+TTrialColumns TurnColumns(const double* const* Column, int p, int PartyCount, int TrialCount);
 
 TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, int p,
                            const TTrialCellList& Trials) {
@@ -130,19 +126,86 @@ TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCac
   TUtilityCell Cells[MaxColumns];
   const int CellCount = TrialCountCells(State, p, Trials, Cells);
   ForEachVoterStretch<double>(State, Path, Cache, Cells, CellCount, [&](const double* const* Column, int Length) {
-    TTrialColumns Columns;
-    Columns.BeforeCount = p - 1;
-    Columns.AfterCount = PartyCount - p;
-    Columns.OwnCount = Trials.Count;
-    std::copy_n(Column, Columns.BeforeCount, Columns.Before);
-    std::copy_n(Column + Columns.BeforeCount, Columns.AfterCount, Columns.After);
-    std::copy_n(Column + PartyCount - 1, Trials.Count, Columns.Own);
-    AccumulateTrialShares(Path, Columns, Length, Totals.data());
+    AccumulateTrialShares(Path, TurnColumns(Column, p, PartyCount, Trials.Count), Length, Totals.data());
   });
   return Totals;
 }
 
+bool VotersWithin(const TModelState& State, int32_t Reach) {
+  for (int32_t j = 1; j <= State.VoterCount; ++j) {
+    const TVoter& Voter = State.Voters[j];
+    if (Voter.X < -Reach || Voter.X > Reach || Voter.Y < -Reach || Voter.Y > Reach) return false;
+  }
+  return true;
+}
+
+// The other parties' points of a turn of party p, in index order.
+TNearestPoints OtherPoints(const TModelState& State, int p) {
+  TNearestPoints Others;
+  for (int i = 1; i <= State.PartyCount; ++i)
+    if (i != p) Others.Add(CountedParty(State, i).X, CountedParty(State, i).Y);
+  return Others;
+}
+
+// Under the probabilistic model, the columns of a turn of party p: the parties before and after it,
+// then its trial cells, as WorkOutTrials lays them out for the share kernels.
+TTrialColumns TurnColumns(const double* const* Column, int p, int PartyCount, int TrialCount) {
+  TTrialColumns Columns;
+  Columns.BeforeCount = p - 1;
+  Columns.AfterCount = PartyCount - p;
+  Columns.OwnCount = TrialCount;
+  std::copy_n(Column, Columns.BeforeCount, Columns.Before);
+  std::copy_n(Column + Columns.BeforeCount, Columns.AfterCount, Columns.After);
+  std::copy_n(Column + PartyCount - 1, TrialCount, Columns.Own);
+  return Columns;
+}
+
 }  // namespace
+
+TNearestVoters TEngine::NearestVoters(const TModelState& State) const {
+  return TNearestVoters{Cache.VoterXs(), Cache.VoterYs(), State.VoterCount, !VotersNear, &State};
+}
+
+TCountTotals TEngine::WorkOutNearestCount(const TModelState& State) {
+  TCountTotals Totals{};
+  TNearestPoints Parties;
+  for (int i = 1; i <= State.PartyCount; ++i) Parties.Add(CountedParty(State, i).X, CountedParty(State, i).Y);
+  if (State.VoterCount > 0) AccumulateNearestCount(Path(), NearestVoters(State), Parties, &Totals[1]);
+  return Totals;
+}
+
+TTrialTotals TEngine::WorkOutNearestTrials(const TModelState& State, int p, const TTrialCellList& Trials) {
+  TTrialTotals Totals{};
+  if (p < 1 || p > State.PartyCount || Trials.Count == 0 || State.VoterCount == 0) return Totals;
+  TNearestPoints Cells;
+  for (int k = 0; k < Trials.Count; ++k) Cells.Add(Trials.Cells[k].Column, Trials.Cells[k].Row);
+  AccumulateNearestTrials(Path(), NearestVoters(State), OtherPoints(State, p), Cells, Totals.data());
+  return Totals;
+}
+
+TCentroidSums TEngine::WorkOutCentroid(const TModelState& State, int p, TVoteModel VoteModel) {
+  std::array<double, 3> Sums{};
+  if (p < 1 || p > State.PartyCount || State.VoterCount == 0) return {};
+  const TParty& Mover = State.Parties[p];
+  if (VoteModel == TVoteModel::Nearest) {
+    TNearestPoints Own;
+    Own.Add(Mover.X, Mover.Y);
+    AccumulateNearestCentroid(Path(), NearestVoters(State), OtherPoints(State, p), Own, Sums.data());
+  } else {
+    TTrialCellList OwnCell;
+    OwnCell.Add(TCellPosition{static_cast<uint8_t>(Mover.X), static_cast<uint8_t>(Mover.Y)});
+    TUtilityCell Cells[MaxColumns];
+    const int CellCount = TrialCountCells(State, p, OwnCell, Cells);
+    const double* X = Cache.VoterXs();
+    const double* Y = Cache.VoterYs();
+    ForEachVoterStretch<double>(State, Path(), CacheInUse(), Cells, CellCount,
+                                [&](const double* const* Column, int Length, int32_t First) {
+                                  AccumulateCentroidShares(Path(), TurnColumns(Column, p, State.PartyCount, 1),
+                                                           X + First, Y + First, Length, Sums.data());
+                                });
+  }
+  return TCentroidSums{Sums[0], Sums[1], Sums[2]};
+}
 
 void TEngine::TakeUp(const TModelState& State) {
   CheckNumbersInPlay(State);
@@ -151,26 +214,42 @@ void TEngine::TakeUp(const TModelState& State) {
     Turns.Clear();
     Decisions.Clear();
     Counts.Clear();
-    VotersInReach = VotersWithinReach(State);
+    Centroids.Clear();
+    VotersInReach = VotersWithin(State, ApproxVoterReach);
+    VotersNear = VotersWithin(State, NearestVoterReach);
   }
   if (Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
 }
 
-TCountTotals TEngine::CountTotals(const TModelState& State) {
+TCountTotals TEngine::CountTotals(const TModelState& State, TVoteModel VoteModel) {
   TakeUp(State);
   if (State.PartyCount == 0) return TCountTotals{};
-  const std::optional<TCountKey> Key = Settings.RememberResults ? CountKeyOf(State) : std::nullopt;
-  return Answer(Counts, Key, Stats.CountsRemembered, Stats.CountsCounted,
-                [&] { return WorkOutCount(State, Path(), CacheInUse()); });
+  const std::optional<TCountKey> Key = Settings.RememberResults ? CountKeyOf(State, VoteModel) : std::nullopt;
+  return Answer(Counts, Key, Stats.CountsRemembered, Stats.CountsCounted, [&] {
+    return VoteModel == TVoteModel::Nearest ? WorkOutNearestCount(State) : WorkOutCount(State, Path(), CacheInUse());
+  });
 }
 
-TTrialTotals TEngine::TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials) {
+TTrialTotals TEngine::TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials, TVoteModel VoteModel) {
   TakeUp(State);
-  const std::optional<TTrialKey> Key = Settings.RememberResults ? TrialKeyOf(State, p, Trials) : std::nullopt;
+  const bool Nearest = VoteModel == TVoteModel::Nearest;
+  const TTurnQuestion Question = Nearest ? TTurnQuestion::ClimbNearest : TTurnQuestion::ClimbProbabilistic;
+  const std::optional<TTrialKey> Key =
+      Settings.RememberResults ? TrialKeyOf(State, p, Trials, Question) : std::nullopt;
   return Answer(Turns, Key, Stats.TurnsRemembered, Stats.TurnsCounted, [&] {
     Stats.ExactTrialCells += static_cast<uint64_t>(Trials.Count);
-    return WorkOutTrials(State, Path(), CacheInUse(), p, Trials);
+    return Nearest ? WorkOutNearestTrials(State, p, Trials) : WorkOutTrials(State, Path(), CacheInUse(), p, Trials);
   });
+}
+
+TCentroidSums TEngine::CentroidSums(const TModelState& State, int p, TVoteModel VoteModel) {
+  TakeUp(State);
+  const TTurnQuestion Question =
+      VoteModel == TVoteModel::Nearest ? TTurnQuestion::CentroidNearest : TTurnQuestion::CentroidProbabilistic;
+  const std::optional<TTrialKey> Key =
+      Settings.RememberResults ? TrialKeyOf(State, p, TTrialCellList{}, Question) : std::nullopt;
+  return Answer(Centroids, Key, Stats.TurnsRemembered, Stats.TurnsCounted,
+                [&] { return WorkOutCentroid(State, p, VoteModel); });
 }
 
 bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCellList& Trials, TTrialTotals& Totals,
@@ -240,15 +319,16 @@ int TEngine::DecideTrial(const TModelState& State, int p, const TTrialCellList& 
   return ChooseTrial(Votes.data(), Considered.data(), Trials.Count, Own);
 }
 
-int TEngine::BestTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own) {
-  if (!Settings.PruneTurns) {
-    const TTrialTotals Votes = TrialTotals(State, p, Trials);
+int TEngine::BestTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own, TVoteModel VoteModel) {
+  if (!Settings.PruneTurns || VoteModel != TVoteModel::Probabilistic) {
+    const TTrialTotals Votes = TrialTotals(State, p, Trials, VoteModel);
     std::array<bool, MaxTrials> All{};
     All.fill(true);
     return ChooseTrial(Votes.data(), All.data(), Trials.Count, Own);
   }
   TakeUp(State);
-  const std::optional<TTrialKey> Key = Settings.RememberResults ? TrialKeyOf(State, p, Trials) : std::nullopt;
+  const std::optional<TTrialKey> Key =
+      Settings.RememberResults ? TrialKeyOf(State, p, Trials, TTurnQuestion::ClimbProbabilistic) : std::nullopt;
   return Answer(Decisions, Key, Stats.TurnsRemembered, Stats.TurnsCounted, [&] {
            return TDecision{static_cast<int8_t>(DecideTrial(State, p, Trials, Own))};
          }).Chosen;

@@ -21,6 +21,8 @@
 #include <cstdint>
 
 #include "FixedMemo.h"
+#include "NearestKernels.h"
+#include "ModelSettings.h"
 #include "ModelState.h"
 #include "SimdPath.h"
 #include "TrialCells.h"
@@ -60,17 +62,31 @@ using TCountTotals = std::array<double, MaxParties + 1>;
 // A turn's trial totals, entry k for the trial cell k of the list that was asked for.
 using TTrialTotals = std::array<double, MaxTrials>;
 
+// An aggregator's sums over the voters in voter order, with every party on its cell: the mover's share
+// w of each voter's vote, and w times the voter's pixel column and row.
+struct TCentroidSums {
+  double Weight = 0.0;
+  double X = 0.0;
+  double Y = 0.0;
+};
+
 // What a count's totals depend on besides the voters: every party's popularity (its bits) and cell,
 // and the number of parties in play. Bytes only, so the key has no padding and compares byte for byte.
 struct TCountKey {
   std::array<std::array<uint8_t, 8>, MaxParties> Popularity{};  // entry i - 1 for party i
   std::array<TCellPosition, MaxParties> Cells{};                // entry i - 1 for party i
   uint8_t PartyCount = 0;
+  uint8_t VoteModel = 0;  // TVoteModel
 };
+
+// Which answer a turn's key asks for: a climber's trial totals (or decision) or an aggregator's
+// centroid, under each vote model. Part of the key, so that no answer is ever taken for another.
+enum class TTurnQuestion : uint8_t { ClimbProbabilistic, ClimbNearest, CentroidProbabilistic, CentroidNearest };
 
 // What a turn's trial totals depend on besides the voters: the mover, every party's cell, the number
 // of parties in play and the trial cells asked for, in their order.
 struct TTrialKey {
+  uint8_t Question = 0;  // TTurnQuestion
   uint8_t Mover = 0;
   uint8_t PartyCount = 0;
   std::array<TCellPosition, MaxParties> Cells{};  // entry i - 1 for party i
@@ -83,20 +99,27 @@ class TEngine {
   TEngineSettings Settings;
   TEngineStats Stats;
 
-  // Steps 1 and 2 of the count for the parties where they stand: every voter's shares by popularity,
-  // summed per party in voter order.
-  TCountTotals CountTotals(const TModelState& State);
+  // Steps 1 and 2 of the count for the parties where they stand: every voter's shares (by popularity,
+  // under the probabilistic model), summed per party in voter order.
+  TCountTotals CountTotals(const TModelState& State, TVoteModel VoteModel = TVoteModel::Probabilistic);
 
   // The trial count of party p on each cell of Trials, every party weighted alike and every other party
   // on its own cell. A p that is not a party in play gets 0 on every cell.
-  TTrialTotals TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials);
+  TTrialTotals TrialTotals(const TModelState& State, int p, const TTrialCellList& Trials,
+                           TVoteModel VoteModel = TVoteModel::Probabilistic);
+
+  // An aggregator's sums for party p, every party on its cell (a p not in play gets zeros).
+  TCentroidSums CentroidSums(const TModelState& State, int p, TVoteModel VoteModel);
 
   // The movement rule's choice for party p among Trials (in scan order, the own cell at entry Own, or
   // Own = -1 when it is not in the list): what ChooseTrial gives on the trial totals of every cell.
   // With pruning, every cell whose approximate total's upper bound stays below the highest lower bound
   // is strictly worse than that cell and is left out; one cell left is the answer, otherwise the cells
   // left are counted exactly and the rule's scan runs over them.
-  int BestTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own);
+  // Pruning serves the probabilistic model only, where its bound holds; nearest-party trial totals are
+  // exact comparisons and cheap, and are always counted in full.
+  int BestTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own,
+                TVoteModel VoteModel = TVoteModel::Probabilistic);
 
   // Binds the engine to the voters of a run for the run's length, checking them once as it starts
   // rather than at every question.
@@ -130,6 +153,12 @@ class TEngine {
   TUtilityCache* CacheInUse() { return Settings.CacheUtilities ? &Cache : nullptr; }
   TApproxUtilityCache* ApproxCacheInUse() { return Settings.CacheUtilities ? &ApproxCache : nullptr; }
 
+  // The nearest-party answers worked out, from the voters' pixels that the cache holds.
+  TNearestVoters NearestVoters(const TModelState& State) const;
+  TCountTotals WorkOutNearestCount(const TModelState& State);
+  TTrialTotals WorkOutNearestTrials(const TModelState& State, int p, const TTrialCellList& Trials);
+  TCentroidSums WorkOutCentroid(const TModelState& State, int p, TVoteModel VoteModel);
+
   // A turn's decision worked out: pruned by the approximate totals, then the exact count of the rest.
   int DecideTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own);
 
@@ -143,8 +172,10 @@ class TEngine {
   TFixedMemo<TTrialKey, TTrialTotals, 4096> Turns;
   TFixedMemo<TTrialKey, TDecision, 4096> Decisions;
   TFixedMemo<TCountKey, TCountTotals, 1024> Counts;
+  TFixedMemo<TTrialKey, TCentroidSums, 1024> Centroids;
   bool BoundForRun = false;
   bool VotersInReach = false;  // every voter in play within ApproxVoterReach of the origin
+  bool VotersNear = false;     // every voter in play within NearestVoterReach of the origin
 };
 
 }  // namespace quorvane

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "PartyRule.h"
 #include "TrialCells.h"
 
 namespace quorvane {
@@ -23,10 +24,10 @@ void ShuffleOrder(const TModelState& State, TRandom& Random, TOrder& Order) {
   }
 }
 
-double SiteVotes(TModel& Model, int p, uint8_t c, uint8_t r) {
+double SiteVotes(TModel& Model, int p, uint8_t c, uint8_t r, TVoteModel VoteModel) {
   TTrialCellList Trial;
   Trial.Add(TCellPosition{c, r});
-  return Model.Engine.TrialTotals(Model.State, p, Trial)[0];
+  return Model.Engine.TrialTotals(Model.State, p, Trial, VoteModel)[0];
 }
 
 namespace {
@@ -66,13 +67,13 @@ void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCe
       if (TrialCell[a][b] != TCellPosition{}) TrialVotes[a][b] = Votes[k++];
 }
 
-TCellPosition BestMove(TModel& Model, int32_t p) {
+TCellPosition BestMove(TModel& Model, int32_t p, TVoteModel VoteModel) {
   // The engine makes the choice among the cells (ChooseTrial): with pruning it needs the exact
   // totals of the cells that can still win only.
   TTrialCellTable TrialCell;
   TTrialCellList Trials;
   const int Own = ListTrialCells(Model.State, p, TrialCell, Trials);
-  const int Chosen = Model.Engine.BestTrial(Model.State, p, Trials, Own);
+  const int Chosen = Model.Engine.BestTrial(Model.State, p, Trials, Own, VoteModel);
   return Chosen < 0 ? TrialCell[2][2] : Trials.Cells[Chosen];
 }
 
@@ -86,14 +87,14 @@ void MoveParty(TModelState& State, TRunListener& Listener, int32_t p, TCellPosit
   Listener.PartyDisc(p);
 }
 
-bool MoveParties(TModel& Model, TRunListener& Listener, const TOrder& Order, bool Trace) {
+bool MoveParties(TModel& Model, TRunListener& Listener, const TOrder& Order, const TRunSettings& Settings) {
   bool Moved = false;
   for (int pos = 1; pos <= Model.State.PartyCount; ++pos) {
     const int32_t p = Order[pos];
-    const TCellPosition Cell = BestMove(Model, p);
+    const TCellPosition Cell = TakeTurn(Settings.Rules[static_cast<std::size_t>(p)], Model, p, Settings.VoteModel);
     const TParty& Party = Model.State.Parties[p];
     Moved = Moved || Party.X != Cell.Column || Party.Y != Cell.Row;
-    MoveParty(Model.State, Listener, p, Cell, Trace);
+    MoveParty(Model.State, Listener, p, Cell, Settings.Trace);
   }
   return Moved;
 }

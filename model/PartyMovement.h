@@ -1,7 +1,8 @@
-// The parties' moves: a shuffled order each round, then each party in turn steps to the best cell
-// of its 3 x 3 neighbourhood by the trial count. The trial counts, and the choice among the trial
-// cells (the rule's scan, ChooseTrial), come from the model's engine; what is here is the order, the
-// trial cells and the move.
+// The parties' moves: a shuffled order each round, then each party in turn goes where its decision
+// rule (PartyRule.h) sends it; the model's own rule, the climber, steps to the best cell of its 3 x 3
+// neighbourhood by the trial count. The trial counts, and the choice among the trial cells (the rule's
+// scan, ChooseTrial), come from the model's engine; what is here is the order, the climber's trial
+// cells and the move.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "CellPosition.h"
 #include "Model.h"
+#include "ModelSettings.h"
 #include "Random.h"
 #include "RunListener.h"
 
@@ -25,8 +27,9 @@ using TOrder = std::array<int32_t, MaxParties + 1>;
 // Identity, then 10 passes of PartyCount swaps, each swap drawing a then b.
 void ShuffleOrder(const TModelState& State, TRandom& Random, TOrder& Order);
 
-// Expected votes of party p if it stood on cell (c, r), every party weighted alike.
-double SiteVotes(TModel& Model, int p, uint8_t c, uint8_t r);
+// Expected votes of party p if it stood on cell (c, r), every party weighted alike (or its
+// nearest-party votes there).
+double SiteVotes(TModel& Model, int p, uint8_t c, uint8_t r, TVoteModel VoteModel = TVoteModel::Probabilistic);
 
 // Steps 1 and 2 of the search: the trial count of every cell of party p's neighbourhood that lies
 // inside the grid, its own cell included. Entries outside the grid keep 0.0 and (0, 0).
@@ -34,12 +37,13 @@ void FillTrialTables(TModel& Model, int p, TTrialVoteTable& TrialVotes, TTrialCe
 
 // The cell party p moves to: the own cell unless a neighbour beats it strictly; ties go to the
 // first in scan order (columns left to right, within a column top to bottom).
-TCellPosition BestMove(TModel& Model, int32_t p);
+TCellPosition BestMove(TModel& Model, int32_t p, TVoteModel VoteModel = TVoteModel::Probabilistic);
 
 // Party p to Cell. Without Trace the cell it leaves is repainted; with it the old disc stays as a track.
 void MoveParty(TModelState& State, TRunListener& Listener, int32_t p, TCellPosition Cell, bool Trace);
 
-// Moves every party once in Order; true when at least one of them changed its cell.
-bool MoveParties(TModel& Model, TRunListener& Listener, const TOrder& Order, bool Trace);
+// Moves every party once in Order, each by its rule of Settings.Rules under Settings.VoteModel; true
+// when at least one of them changed its cell.
+bool MoveParties(TModel& Model, TRunListener& Listener, const TOrder& Order, const TRunSettings& Settings);
 
 }  // namespace quorvane

@@ -44,4 +44,11 @@ void AccumulateTrialShares(TSimdPath Path, const TTrialColumns& Columns, int Cou
 void AccumulateCountShares(TSimdPath Path, const double* const* Columns, const double* Popularity, int PartyCount,
                            int Count, double* Totals);
 
+// An aggregator's centroid sums over Count voters, the mover on its own cell (Columns.Own[0], one
+// trial cell) and every other party on its cell: each voter's share w of the mover, formed exactly as
+// a trial count forms it, added in voter order as Sums[0] += w, Sums[1] += w * x, Sums[2] += w * y,
+// with x and y the voters' pixels (X and Y, read up to RoundUpToLanes(Count) entries).
+void AccumulateCentroidShares(TSimdPath Path, const TTrialColumns& Columns, const double* X, const double* Y,
+                              int Count, double* Sums);
+
 }  // namespace quorvane

@@ -33,7 +33,7 @@ void TSimulationRun::Run() {
     NextRound();
     CountVotes(Model, Settings, Listener);
     Listener.RoundCounted(RoundNo);
-    Still = !MoveParties(Model, Listener, Order, Settings.Trace);
+    Still = !MoveParties(Model, Listener, Order, Settings);
     Listener.RoundMoved(RoundNo);
     if (RoundNo >= 2) Listener.ChartColumn(RoundNo);
     CheckEnd();

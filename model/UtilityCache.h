@@ -68,6 +68,11 @@ class TUtilityColumns {
   // for, or the next Adopt.
   const T* Column(TSimdPath Path, int32_t Column, int32_t Row);
 
+  // The adopted voters' pixels, zero from their number up to the columns' length (a whole number of
+  // the widest vectors).
+  const double* VoterXs() const { return VoterX.get(); }
+  const double* VoterYs() const { return VoterY.get(); }
+
   // Columns worked out since construction.
   uint64_t Fills() const { return FillCount; }
   // Columns the pool holds at the adopted voters' number and budget.

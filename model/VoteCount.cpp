@@ -24,7 +24,7 @@ std::string VoteLine(int Id, double Total, const std::string& DecimalSeparator) 
 void CountVotes(TModel& Model, const TRunSettings& Settings, TRunListener& Listener) {
   TModelState& State = Model.State;
   if (State.PartyCount == 0) return;
-  const TCountTotals VoteTotal = Model.Engine.CountTotals(State);
+  const TCountTotals VoteTotal = Model.Engine.CountTotals(State, Settings.VoteModel);
 
   for (int i = 1; i <= State.PartyCount; ++i) {
     TParty& Party = State.Parties[i];

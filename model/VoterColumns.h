@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "ApproxKernels.h"
 #include "ModelState.h"
@@ -37,9 +38,18 @@ inline void FillColumn(TSimdPath Path, const double* X, const double* Y, int Cou
   FillApproxSquaredUtilities(Path, X, Y, Count, Column, Row, Out);
 }
 
+template <class T, class TUse>
+void Give(TUse& Use, const T* const* Columns, int Length, int32_t First) {
+  if constexpr (std::is_invocable_v<TUse&, const T* const*, int, int32_t>)
+    Use(Columns, Length, First);
+  else
+    Use(Columns, Length);
+}
+
 // Calls Use(Columns, Length) for consecutive stretches of the State.VoterCount voters in play,
-// Columns[c] holding the squared utilities of that stretch's voters for Cells[c]. Cache, if given,
-// must have adopted State's voters.
+// Columns[c] holding the squared utilities of that stretch's voters for Cells[c]; a Use that takes a
+// third argument is also told the stretch's first voter (from 0). Cache, if given, must have adopted
+// State's voters.
 template <class T, class TUse>
 void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColumns<T>* Cache,
                          const TUtilityCell* Cells, int CellCount, TUse&& Use) {
@@ -50,7 +60,7 @@ void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColum
   for (int c = 0; c < CellCount; ++c) Keep = Keep && TUtilityColumns<T>::Keepable(Cells[c].Column, Cells[c].Row);
   if (Keep) {
     for (int c = 0; c < CellCount; ++c) Columns[c] = Cache->Column(Path, Cells[c].Column, Cells[c].Row);
-    Use(Columns, Count);
+    Give(Use, Columns, Count, 0);
     return;
   }
   constexpr int Stretch = 256;
@@ -68,7 +78,7 @@ void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColum
       FillColumn(Path, X, Y, Length, Cells[c].Column, Cells[c].Row, Scratch[c]);
       Columns[c] = Scratch[c];
     }
-    Use(Columns, Length);
+    Give(Use, Columns, Length, First);
   }
 }
 

@@ -88,6 +88,11 @@ void StartupValues(TState& State, TStream& Stream, int DistributionIndex, int32_
     for (int j = 1; j <= 50; j++) State.Grid[i][j].Level = Level(State.Grid[i][j].Count);
 
   State.PartyCount = static_cast<uint8_t>(PartyCount);
+  for (int p = 1; p <= 10; p++) {
+    State.HeadingDrawn[p] = 0;
+    State.Heading[p] = 0;
+    State.HunterMoved[p] = 0;
+  }
   for (int p = 1; p <= State.PartyCount; p++) {
     State.Parties[p].Id = p;
     State.Parties[p].Popularity = 1.0;

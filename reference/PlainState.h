@@ -32,6 +32,11 @@ struct TState {
   int32_t VoterCount;
   uint8_t PartyCount;
   uint8_t PartyActive[11];
+  // A hunter's heading 0 .. 7 and whether its last turn moved it; HeadingDrawn[p] is 0 until its
+  // first turn. Cleared by every set-up, kept from run to run.
+  uint8_t HeadingDrawn[11];
+  int32_t Heading[11];
+  uint8_t HunterMoved[11];
 };
 
 }  // namespace quorvane::reference

@@ -1,0 +1,266 @@
+// One body per kernel over a lane type, instantiated per instruction set as the share kernels are
+// (ShareKernels.cpp). A voter's nearest distance and its number of ties are found by comparisons in
+// party order; its share 1/k is picked from the table by comparisons too (a select per possible k),
+// so no lane ever divides. The shares go into the totals through TOrderedTotals, voter by voter.
+#include "NearestKernels.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "OrderedTotals.h"
+#include "ShareKernels.h"
+#include "VectorLanes.h"
+
+namespace quorvane {
+
+namespace {
+
+typedef double TVec4 __attribute__((vector_size(32)));
+typedef double TVec8 __attribute__((vector_size(64)));
+
+using lanes::Lanes;
+using lanes::Load;
+using lanes::Splat;
+using lanes::TOrderedTotals;
+
+// 1/k for the k parties tied for a voter's nearest, k = 1 .. MaxParties (entry 0 unused).
+constexpr std::array<double, MaxParties + 1> Reciprocal = [] {
+  std::array<double, MaxParties + 1> Table{};
+  for (int k = 1; k <= MaxParties; ++k) Table[static_cast<std::size_t>(k)] = 1.0 / k;
+  return Table;
+}();
+
+// A ? B : C lane by lane.
+template <class V, class M>
+[[gnu::always_inline]] inline V Select(const M& Mask, const V& IfTrue, const V& IfFalse) {
+  return Mask ? IfTrue : IfFalse;
+}
+
+template <class V>
+[[gnu::always_inline]] inline V SquaredDistance(const V& X, const V& Y, double PointX, double PointY) {
+  const V dx = X - Splat<V>(PointX);
+  const V dy = Y - Splat<V>(PointY);
+  V d2 = dx * dx;  // exact integers within NearestVoterReach
+  d2 = d2 + dy * dy;
+  return d2;
+}
+
+// The least squared distance to Points[0 .. N - 1] and how many of them lie at it (as a Double); with
+// no points, infinity and 0.
+template <class V>
+[[gnu::always_inline]] inline void Nearest(const V& X, const V& Y, const TNearestPoints& Points, int N, V& Least,
+                                           V& Ties) {
+  Least = Splat<V>(std::numeric_limits<double>::infinity());
+  Ties = Splat<V>(0.0);
+#pragma GCC unroll 16
+  for (int i = 0; i < N; ++i) {
+    const V d2 = SquaredDistance(X, Y, Points.X[i], Points.Y[i]);
+    Ties = Select(d2 < Least, Splat<V>(1.0), Select(d2 == Least, Ties + Splat<V>(1.0), Ties));
+    Least = Select(d2 < Least, d2, Least);
+  }
+}
+
+// 1/k lane by lane for k = Ties in 1 .. Most.
+template <class V, int Most>
+[[gnu::always_inline]] inline V ReciprocalOf(const V& Ties) {
+  V Share = Splat<V>(1.0);
+#pragma GCC unroll 16
+  for (int k = 2; k <= Most; ++k) Share = Select(Ties == Splat<V>(k), Splat<V>(Reciprocal[k]), Share);
+  return Share;
+}
+
+template <class V, int N>
+[[gnu::always_inline]] inline void CountBody(const TNearestVoters& Voters, const TNearestPoints& Parties,
+                                             double* Totals) {
+  constexpr int W = Lanes<V>;
+  TOrderedTotals<V, N> Total(Totals);
+  for (int j = 0; j < Voters.Count; j += W) {
+    const V X = Load<V>(Voters.X + j);
+    const V Y = Load<V>(Voters.Y + j);
+    V Least, Ties;
+    Nearest(X, Y, Parties, N, Least, Ties);
+    const V Each = ReciprocalOf<V, N>(Ties);
+    V Share[N];
+#pragma GCC unroll 16
+    for (int i = 0; i < N; ++i)
+      Share[i] = Select(SquaredDistance(X, Y, Parties.X[i], Parties.Y[i]) == Least, Each, Splat<V>(0.0));
+    Total.Add(Share, Voters.Count - j < W ? Voters.Count - j : W);
+  }
+  Total.Store(Totals);
+}
+
+// The mover's share of each voter on a trial cell at squared distance d2, the others' least distance
+// being Least with Ties parties at it: all of it when nearer, 1/(Ties + 1) when level, else nothing.
+template <class V>
+[[gnu::always_inline]] inline V MoverShare(const V& d2, const V& Least, const V& LevelShare) {
+  return Select(d2 < Least, Splat<V>(1.0), Select(d2 == Least, LevelShare, Splat<V>(0.0)));
+}
+
+template <class V, int K>
+[[gnu::always_inline]] inline void TrialBody(const TNearestVoters& Voters, const TNearestPoints& Others,
+                                             const TNearestPoints& Trials, double* Totals) {
+  constexpr int W = Lanes<V>;
+  TOrderedTotals<V, K> Total(Totals);
+  for (int j = 0; j < Voters.Count; j += W) {
+    const V X = Load<V>(Voters.X + j);
+    const V Y = Load<V>(Voters.Y + j);
+    V Least, Ties;
+    Nearest(X, Y, Others, Others.Count, Least, Ties);
+    const V Level = ReciprocalOf<V, MaxParties>(Ties + Splat<V>(1.0));
+    V Share[K];
+#pragma GCC unroll 16
+    for (int k = 0; k < K; ++k) Share[k] = MoverShare(SquaredDistance(X, Y, Trials.X[k], Trials.Y[k]), Least, Level);
+    Total.Add(Share, Voters.Count - j < W ? Voters.Count - j : W);
+  }
+  Total.Store(Totals);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void CentroidBody(const TNearestVoters& Voters, const TNearestPoints& Others,
+                                                const TNearestPoints& Own, double* Sums) {
+  constexpr int W = Lanes<V>;
+  TOrderedTotals<V, 3> Total(Sums);
+  for (int j = 0; j < Voters.Count; j += W) {
+    const V X = Load<V>(Voters.X + j);
+    const V Y = Load<V>(Voters.Y + j);
+    V Least, Ties;
+    Nearest(X, Y, Others, Others.Count, Least, Ties);
+    const V Weight =
+        MoverShare(SquaredDistance(X, Y, Own.X[0], Own.Y[0]), Least, ReciprocalOf<V, MaxParties>(Ties + Splat<V>(1.0)));
+    const V Values[3] = {Weight, Weight * X, Weight * Y};
+    Total.Add(Values, Voters.Count - j < W ? Voters.Count - j : W);
+  }
+  Total.Store(Sums);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Count(const TNearestVoters& Voters, const TNearestPoints& Parties, double* Totals) {
+  lanes::WithCount<1, MaxParties>(Parties.Count, [&](auto N) __attribute__((always_inline)) {
+    CountBody<V, decltype(N)::value>(Voters, Parties, Totals);
+  });
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Trials(const TNearestVoters& Voters, const TNearestPoints& Others,
+                                          const TNearestPoints& Trials, double* Totals) {
+  lanes::WithCount<1, MaxTrials>(Trials.Count, [&](auto K) __attribute__((always_inline)) {
+    TrialBody<V, decltype(K)::value>(Voters, Others, Trials, Totals);
+  });
+}
+
+#define QUORVANE_NEAREST_KERNELS(Suffix, V)                                                                     \
+  void Count##Suffix(const TNearestVoters& Voters, const TNearestPoints& Parties, double* Totals) {             \
+    Count<V>(Voters, Parties, Totals);                                                                          \
+  }                                                                                                             \
+  void Trials##Suffix(const TNearestVoters& Voters, const TNearestPoints& Others, const TNearestPoints& Cells,  \
+                      double* Totals) {                                                                         \
+    Trials<V>(Voters, Others, Cells, Totals);                                                                   \
+  }                                                                                                             \
+  void Centroid##Suffix(const TNearestVoters& Voters, const TNearestPoints& Others, const TNearestPoints& Own,   \
+                        double* Sums) {                                                                         \
+    CentroidBody<V>(Voters, Others, Own, Sums);                                                                 \
+  }
+
+QUORVANE_NEAREST_KERNELS(Scalar, double)
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QUORVANE_HAS_X86_KERNELS 1
+#pragma GCC push_options
+#pragma GCC target("avx2")
+QUORVANE_NEAREST_KERNELS(Avx2, TVec4)
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+QUORVANE_NEAREST_KERNELS(Avx512, TVec8)
+#pragma GCC pop_options
+#endif
+
+#undef QUORVANE_NEAREST_KERNELS
+
+// Voters beyond NearestVoterReach: one at a time, squared distances in 64-bit integers (each square
+// is below 2^63 and their sum below 2^64 for any 32-bit pixels).
+uint64_t FarSquaredDistance(const TVoter& Voter, double PointX, double PointY) {
+  const int64_t dx = int64_t{Voter.X} - static_cast<int64_t>(PointX);
+  const int64_t dy = int64_t{Voter.Y} - static_cast<int64_t>(PointY);
+  return static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
+}
+
+// Calls Use(j, Voter, Least, Ties) for each voter, with its least squared distance to Points and the
+// number of points at it.
+template <class TUse>
+void ForEachFarVoter(const TNearestVoters& Voters, const TNearestPoints& Points, TUse&& Use) {
+  for (int32_t j = 0; j < Voters.Count; ++j) {
+    const TVoter& Voter = Voters.State->Voters[j + 1];
+    uint64_t Least = UINT64_MAX;
+    int Ties = 0;
+    for (int i = 0; i < Points.Count; ++i) {
+      const uint64_t d2 = FarSquaredDistance(Voter, Points.X[i], Points.Y[i]);
+      if (d2 < Least) Least = d2, Ties = 0;
+      if (d2 == Least) ++Ties;
+    }
+    Use(Voter, Least, Ties);
+  }
+}
+
+// The mover's share at squared distance d2 against the others' Least and Ties (none: all of it).
+double FarMoverShare(uint64_t d2, int OtherCount, uint64_t Least, int Ties) {
+  if (OtherCount == 0 || d2 < Least) return 1.0;
+  return d2 == Least ? Reciprocal[static_cast<std::size_t>(Ties + 1)] : 0.0;
+}
+
+}  // namespace
+
+void AccumulateNearestCount(TSimdPath Path, const TNearestVoters& Voters, const TNearestPoints& Parties,
+                            double* Totals) {
+  if (Voters.Far) {
+    ForEachFarVoter(Voters, Parties, [&](const TVoter& Voter, uint64_t Least, int Ties) {
+      for (int i = 0; i < Parties.Count; ++i)
+        Totals[i] += FarSquaredDistance(Voter, Parties.X[i], Parties.Y[i]) == Least
+                         ? Reciprocal[static_cast<std::size_t>(Ties)]
+                         : 0.0;
+    });
+    return;
+  }
+#ifdef QUORVANE_HAS_X86_KERNELS
+  if (Path == TSimdPath::Avx512) return CountAvx512(Voters, Parties, Totals);
+  if (Path == TSimdPath::Avx2) return CountAvx2(Voters, Parties, Totals);
+#endif
+  CountScalar(Voters, Parties, Totals);
+}
+
+void AccumulateNearestTrials(TSimdPath Path, const TNearestVoters& Voters, const TNearestPoints& Others,
+                             const TNearestPoints& Trials, double* Totals) {
+  if (Voters.Far) {
+    ForEachFarVoter(Voters, Others, [&](const TVoter& Voter, uint64_t Least, int Ties) {
+      for (int k = 0; k < Trials.Count; ++k)
+        Totals[k] += FarMoverShare(FarSquaredDistance(Voter, Trials.X[k], Trials.Y[k]), Others.Count, Least, Ties);
+    });
+    return;
+  }
+#ifdef QUORVANE_HAS_X86_KERNELS
+  if (Path == TSimdPath::Avx512) return TrialsAvx512(Voters, Others, Trials, Totals);
+  if (Path == TSimdPath::Avx2) return TrialsAvx2(Voters, Others, Trials, Totals);
+#endif
+  TrialsScalar(Voters, Others, Trials, Totals);
+}
+
+void AccumulateNearestCentroid(TSimdPath Path, const TNearestVoters& Voters, const TNearestPoints& Others,
+                               const TNearestPoints& Own, double* Sums) {
+  if (Voters.Far) {
+    ForEachFarVoter(Voters, Others, [&](const TVoter& Voter, uint64_t Least, int Ties) {
+      const double Weight = FarMoverShare(FarSquaredDistance(Voter, Own.X[0], Own.Y[0]), Others.Count, Least, Ties);
+      Sums[0] += Weight;
+      Sums[1] += Weight * Voter.X;
+      Sums[2] += Weight * Voter.Y;
+    });
+    return;
+  }
+#ifdef QUORVANE_HAS_X86_KERNELS
+  if (Path == TSimdPath::Avx512) return CentroidAvx512(Voters, Others, Own, Sums);
+  if (Path == TSimdPath::Avx2) return CentroidAvx2(Voters, Others, Own, Sums);
+#endif
+  CentroidScalar(Voters, Others, Own, Sums);
+}
+
+}  // namespace quorvane
