@@ -348,6 +348,9 @@ struct TOpenCase {
   std::vector<TCellPosition> Starts;
   bool Stop = false;
   int Settles = -1;  // with Stop: 1 when the first run must end before its last round, 0 when it must not
+  std::vector<int> Rules;  // party p's rule at entry p - 1 (TPartyRule); empty: every party a climber
+  int VoteModel = 0;       // TVoteModel
+  bool FarVoters = false;  // with OwnElectorate: four more voters far beyond the electorate file's bounds
 };
 
 [[maybe_unused]] void PrintTo(const TOpenCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -374,6 +377,33 @@ TElectorate TestElectorate() {
   return Result;
 }
 
+// The same with four voters where squared distances no longer fit a Double's integers (beyond 2^26
+// pixels): only the nearest-party vote, counted in 64-bit integers, may meet them.
+TElectorate FarElectorate() {
+  TElectorate Result = TestElectorate();
+  for (const int32_t Far : {-2000000000, 2000000000, 1 << 30, -(1 << 27)}) {
+    Result.XY.push_back(Far);
+    Result.XY.push_back(Far / 3);
+  }
+  return Result;
+}
+
+TElectorate ElectorateOf(const TOpenCase& Case) { return Case.FarVoters ? FarElectorate() : TestElectorate(); }
+
+reference::TRules PlainRules(const TOpenCase& Case) {
+  reference::TRules Rules;
+  for (std::size_t p = 0; p < Case.Rules.size(); ++p) Rules.Rule[p + 1] = Case.Rules[p];
+  Rules.VoteModel = Case.VoteModel;
+  return Rules;
+}
+
+TRunSettings EngineRunSettings(const TOpenCase& Case) {
+  TRunSettings Settings{Case.Rounds, static_cast<TPopularity>(Case.Rule), Case.Stop};
+  for (std::size_t p = 0; p < Case.Rules.size(); ++p) Settings.Rules[p + 1] = static_cast<TPartyRule>(Case.Rules[p]);
+  Settings.VoteModel = static_cast<TVoteModel>(Case.VoteModel);
+  return Settings;
+}
+
 std::vector<int32_t> StartPairs(const std::vector<TCellPosition>& Starts) {
   std::vector<int32_t> Pairs;
   for (const TCellPosition Start : Starts) {
@@ -385,7 +415,7 @@ std::vector<int32_t> StartPairs(const std::vector<TCellPosition>& Starts) {
 
 TPlainRecord RecordPlainOpen(const TOpenCase& Case) {
   auto Model = std::make_unique<reference::TModel>();
-  const TElectorate Electorate = TestElectorate();
+  const TElectorate Electorate = ElectorateOf(Case);
   const std::vector<int32_t> Starts = StartPairs(Case.Starts);
   TPlainRecord Result;
   reference::StartupValues(Model->State, Model->Stream, Case.Distribution,
@@ -397,7 +427,7 @@ TPlainRecord RecordPlainOpen(const TOpenCase& Case) {
   for (int RunNo = 1; RunNo <= 2; ++RunNo) {
     std::vector<std::string> Log;
     reference::Run(Model->State, Model->Stream, Case.Rounds, Case.Rule, Log,
-                   [&](int) { Result.Record.Snapshots.push_back(Snap(Model->State)); }, Case.Stop);
+                   [&](int) { Result.Record.Snapshots.push_back(Snap(Model->State)); }, Case.Stop, PlainRules(Case));
     Result.Record.Logs.push_back(Log);
     Result.Record.Snapshots.push_back(Snap(Model->State));
     Result.Record.MarksAfterRun.push_back(Marks(Model->State));
@@ -411,7 +441,7 @@ TRecord RecordEngineOpen(const TOpenCase& Case, TModel& Model, const TPlainRecor
   Population.Distribution = static_cast<TDistribution>(Case.Distribution);
   Population.VoterCount = Case.Voters;
   Population.PartyCount = Case.Parties;
-  if (Case.OwnElectorate) Population.Electorate = TestElectorate();
+  if (Case.OwnElectorate) Population.Electorate = ElectorateOf(Case);
   Population.StartCells = Case.Starts;
   StartupValues(Model.State, Model.Random, Population, Case.Seed);
   TRecord Result;
@@ -419,7 +449,7 @@ TRecord RecordEngineOpen(const TOpenCase& Case, TModel& Model, const TPlainRecor
   for (int RunNo = 1; RunNo <= 2; ++RunNo) {
     testing::TRecordingListener Display;
     Display.AtRoundStart = [&](int) { Result.Snapshots.push_back(Snap(Model.State)); };
-    const TRunSettings Settings{Case.Rounds, static_cast<TPopularity>(Case.Rule), Case.Stop};
+    const TRunSettings Settings = EngineRunSettings(Case);
     EXPECT_FALSE(RunSettingsFault(Settings).has_value());
     TSimulationRun(Model, Settings, Display).Run();
     Result.Logs.push_back(Display.Log);
@@ -440,7 +470,7 @@ int32_t RoundsOfFirstRun(const TOpenCase& Case, const TRecord& Record) {
 // that must settle does so before its last round, and every other case runs all its rounds.
 void ExpectTheCaseDoesWhatItIsFor(const TOpenCase& Case, const TRecord& Record) {
   const int32_t RoundsMade = RoundsOfFirstRun(Case, Record);
-  const int32_t Voters = Case.OwnElectorate ? TestElectorate().Count() : Case.Voters;
+  const int32_t Voters = Case.OwnElectorate ? ElectorateOf(Case).Count() : Case.Voters;
   if (Voters == 0) {
     EXPECT_EQ(RoundsMade, 1);
   } else if (Case.Settles == 1) {
@@ -516,6 +546,59 @@ INSTANTIATE_TEST_SUITE_P(OneFactorAtATime, OpenSettingsEquality,
                          ::testing::ValuesIn(testing::EqualityMatrix(OpenCases, OpenCases, OpenCaseName)),
                          testing::TMatrixCellName());
 
+// The third table: the decision rules and the nearest-party vote around the same base case, each rule
+// alone and in mixed systems, under both vote models. The nearest-party cases take the constant
+// popularity rule, the only one defined for them. Predators and climbers under nearest voting end up
+// on shared cells, where the vote splits in exact ties; hunters meet the grid's edges and corners.
+enum : int { Climber = 0, Sticker = 1, Aggregator = 2, Hunter = 3, Predator = 4 };
+
+TOpenCase RuleCase(const char* Name, std::vector<int> Rules, int VoteModel,
+                   const std::function<void(TOpenCase&)>& Change = [](TOpenCase&) {}) {
+  TOpenCase Case;
+  Case.Name = Name;
+  Case.Parties = static_cast<int>(Rules.size());
+  Case.Rules = std::move(Rules);
+  Case.VoteModel = VoteModel;
+  if (VoteModel == 1) Case.Rule = 0;
+  Change(Case);
+  return Case;
+}
+
+const std::vector<TOpenCase> RuleCases = {
+    RuleCase("StickersStopAfterOneRound", {Sticker, Sticker, Sticker, Sticker}, 0,
+             [](TOpenCase& C) { C.Stop = true, C.Settles = 1; }),
+    RuleCase("AggregatorsProbabilistic", {Aggregator, Aggregator, Aggregator, Aggregator}, 0),
+    RuleCase("AggregatorsNearest", {Aggregator, Aggregator, Aggregator, Aggregator}, 1),
+    RuleCase("HuntersProbabilistic", {Hunter, Hunter, Hunter, Hunter}, 0),
+    RuleCase("HuntersInCornersNearest", {Hunter, Hunter, Hunter, Hunter}, 1,
+             [](TOpenCase& C) { C.Starts = {{1, 1}, {50, 50}, {1, 50}, {50, 1}}; }),
+    RuleCase("PredatorsNearest", {Predator, Predator, Predator, Predator}, 1),
+    RuleCase("PredatorsAndAClimberProbabilistic", {Predator, Climber, Predator, Predator}, 0),
+    RuleCase("ClimbersNearest", {Climber, Climber, Climber, Climber}, 1),
+    RuleCase("ClimbersOnTheEdgeNearest", {Climber, Climber, Climber, Climber}, 1,
+             [](TOpenCase& C) { C.Starts = {{1, 1}, {50, 50}, {25, 1}, {1, 25}}; }),
+    RuleCase("FourRulesProbabilistic", {Hunter, Aggregator, Predator, Sticker}, 0),
+    RuleCase("FiveRulesNearest", {Climber, Sticker, Aggregator, Hunter, Predator}, 1),
+    RuleCase("FiveRulesNoVoters", {Climber, Sticker, Aggregator, Hunter, Predator}, 1,
+             [](TOpenCase& C) { C.Voters = 0; }),
+    RuleCase("FiveRulesOneVoter", {Predator, Hunter, Aggregator, Sticker, Climber}, 0,
+             [](TOpenCase& C) { C.Voters = 1; }),
+    RuleCase("OwnElectorateFarVotersNearest", {Aggregator, Climber, Predator, Hunter, Aggregator, Climber}, 1,
+             [](TOpenCase& C) { C.OwnElectorate = true, C.FarVoters = true; }),
+    RuleCase("OwnElectorateMixedProbabilistic", {Aggregator, Climber, Hunter, Climber, Predator}, 0,
+             [](TOpenCase& C) { C.OwnElectorate = true; }),
+    RuleCase("OddVotersTenPartiesNearest",
+             {Climber, Aggregator, Climber, Predator, Climber, Hunter, Climber, Sticker, Aggregator, Climber}, 1,
+             [](TOpenCase& C) { C.Voters = 30011, C.Distribution = 1, C.Rounds = 6; }),
+    RuleCase("AggregatorsTenPartiesProbabilistic",
+             {Aggregator, Aggregator, Aggregator, Aggregator, Aggregator, Climber, Aggregator, Aggregator, Aggregator,
+              Aggregator},
+             0, [](TOpenCase& C) { C.Voters = 20003, C.Rounds = 6; })};
+
+INSTANTIATE_TEST_SUITE_P(Rules, OpenSettingsEquality,
+                         ::testing::ValuesIn(testing::EqualityMatrix(RuleCases, RuleCases, OpenCaseName)),
+                         testing::TMatrixCellName());
+
 #ifndef QUORVANE_EQUALITY_SLICE
 class OpenPlainRecord : public ::testing::TestWithParam<TOpenCase> {};
 
@@ -526,6 +609,8 @@ TEST_P(OpenPlainRecord, ThePlainTranscriptionGivesThePinnedRecordAndDoesWhatTheC
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFactorAtATime, OpenPlainRecord, ::testing::ValuesIn(OpenCases),
+                         [](const ::testing::TestParamInfo<TOpenCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rules, OpenPlainRecord, ::testing::ValuesIn(RuleCases),
                          [](const ::testing::TestParamInfo<TOpenCase>& Info) { return std::string(Info.param.Name); });
 #endif
 
