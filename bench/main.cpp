@@ -6,6 +6,7 @@
 
 #include "PeakMemory.h"
 #include "ShardCost.h"
+#include "VoteModel.h"
 #include "VoterScaling.h"
 #include "WorkloadBench.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   RegisterVoterScalingBenchmarks();
   RegisterPeakMemoryBenchmarks();
   RegisterShardCostBenchmarks();
+  RegisterVoteModelBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -78,13 +78,20 @@ template <class V, int N>
   for (int j = 0; j < Voters.Count; j += W) {
     const V X = Load<V>(Voters.X + j);
     const V Y = Load<V>(Voters.Y + j);
-    V Least, Ties;
-    Nearest(X, Y, Parties, N, Least, Ties);
+    V D2[N];
+    V Least = Splat<V>(std::numeric_limits<double>::infinity());
+#pragma GCC unroll 16
+    for (int i = 0; i < N; ++i) {
+      D2[i] = SquaredDistance(X, Y, Parties.X[i], Parties.Y[i]);
+      Least = Select(D2[i] < Least, D2[i], Least);
+    }
+    V Ties = Splat<V>(0.0);
+#pragma GCC unroll 16
+    for (int i = 0; i < N; ++i) Ties = Select(D2[i] == Least, Ties + Splat<V>(1.0), Ties);
     const V Each = ReciprocalOf<V, N>(Ties);
     V Share[N];
 #pragma GCC unroll 16
-    for (int i = 0; i < N; ++i)
-      Share[i] = Select(SquaredDistance(X, Y, Parties.X[i], Parties.Y[i]) == Least, Each, Splat<V>(0.0));
+    for (int i = 0; i < N; ++i) Share[i] = Select(D2[i] == Least, Each, Splat<V>(0.0));
     Total.Add(Share, Voters.Count - j < W ? Voters.Count - j : W);
   }
   Total.Store(Totals);
