@@ -23,8 +23,11 @@ double ThreadSeconds() {
   return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
 }
 
-void VoteModelSweep(benchmark::State& State, TVoteModel VoteModel, TPartyRule Rule) {
-  TSimulation Simulation;
+void VoteModelSweep(benchmark::State& State, TVoteModel VoteModel, TPartyRule Rule, bool Remember) {
+  TEngineSettings Engine;
+  Engine.RememberResults = Remember;
+  Engine.PruneTurns = Remember;
+  TSimulation Simulation(Engine);
   const TEngineStats Before = Simulation.Model().Engine.Stats;
   for (auto _ : State) {
     const double Start = ThreadSeconds();
@@ -65,10 +68,17 @@ void RegisterVoteModelBenchmarks() {
   for (const auto& [RuleName, Rule] : Rules)
     for (const auto& [ModelName, Model] : Models)
       benchmark::RegisterBenchmark((std::string("VoteModelSweep/") + RuleName + "/" + ModelName).c_str(),
-                                   VoteModelSweep, Model, Rule)
+                                   VoteModelSweep, Model, Rule, true)
           ->UseManualTime()
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);
+  // The kernels' own cost: every count and turn worked out in full, nothing remembered or pruned.
+  for (const auto& [ModelName, Model] : Models)
+    benchmark::RegisterBenchmark((std::string("VoteModelSweepInFull/climber/") + ModelName).c_str(), VoteModelSweep,
+                                 Model, TPartyRule::Climber, false)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace quorvane::bench

@@ -174,12 +174,35 @@ TCountTotals TEngine::WorkOutNearestCount(const TModelState& State) {
   return Totals;
 }
 
+TNearestVoters TEngine::MaybeWonVoters(const TModelState& State, const TNearestPoints& Others,
+                                       const TNearestPoints& Trials) {
+  const TNearestVoters All = NearestVoters(State);
+  if (All.Far || Others.Count == 0) return All;
+  if (BinsStale) {
+    Bins.Build(State);
+    BinsStale = false;
+  }
+  Won.clear();
+  Bins.MaybeWon(Others, Trials, Won);
+  const int32_t Count = static_cast<int32_t>(Won.size());
+  if (Count == State.VoterCount) return All;
+  const std::size_t Length = static_cast<std::size_t>(RoundUpToLanes(Count));
+  WonX.assign(Length, 0.0);
+  WonY.assign(Length, 0.0);
+  for (int32_t k = 0; k < Count; ++k) {
+    WonX[static_cast<std::size_t>(k)] = All.X[Won[static_cast<std::size_t>(k)]];
+    WonY[static_cast<std::size_t>(k)] = All.Y[Won[static_cast<std::size_t>(k)]];
+  }
+  return TNearestVoters{WonX.data(), WonY.data(), Count, false, &State};
+}
+
 TTrialTotals TEngine::WorkOutNearestTrials(const TModelState& State, int p, const TTrialCellList& Trials) {
   TTrialTotals Totals{};
   if (p < 1 || p > State.PartyCount || Trials.Count == 0 || State.VoterCount == 0) return Totals;
   TNearestPoints Cells;
   for (int k = 0; k < Trials.Count; ++k) Cells.Add(Trials.Cells[k].Column, Trials.Cells[k].Row);
-  AccumulateNearestTrials(Path(), NearestVoters(State), OtherPoints(State, p), Cells, Totals.data());
+  const TNearestPoints Others = OtherPoints(State, p);
+  AccumulateNearestTrials(Path(), MaybeWonVoters(State, Others, Cells), Others, Cells, Totals.data());
   return Totals;
 }
 
@@ -190,7 +213,8 @@ TCentroidSums TEngine::WorkOutCentroid(const TModelState& State, int p, TVoteMod
   if (VoteModel == TVoteModel::Nearest) {
     TNearestPoints Own;
     Own.Add(Mover.X, Mover.Y);
-    AccumulateNearestCentroid(Path(), NearestVoters(State), OtherPoints(State, p), Own, Sums.data());
+    const TNearestPoints Others = OtherPoints(State, p);
+    AccumulateNearestCentroid(Path(), MaybeWonVoters(State, Others, Own), Others, Own, Sums.data());
   } else {
     TTrialCellList OwnCell;
     OwnCell.Add(TCellPosition{static_cast<uint8_t>(Mover.X), static_cast<uint8_t>(Mover.Y)});
@@ -217,6 +241,7 @@ void TEngine::TakeUp(const TModelState& State) {
     Centroids.Clear();
     VotersInReach = VotersWithin(State, ApproxVoterReach);
     VotersNear = VotersWithin(State, NearestVoterReach);
+    BinsStale = true;
   }
   if (Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
 }

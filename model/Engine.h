@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "FixedMemo.h"
 #include "NearestKernels.h"
@@ -27,6 +28,7 @@
 #include "SimdPath.h"
 #include "TrialCells.h"
 #include "UtilityCache.h"
+#include "VoterBins.h"
 
 namespace quorvane {
 
@@ -158,6 +160,10 @@ class TEngine {
   TCountTotals WorkOutNearestCount(const TModelState& State);
   TTrialTotals WorkOutNearestTrials(const TModelState& State, int p, const TTrialCellList& Trials);
   TCentroidSums WorkOutCentroid(const TModelState& State, int p, TVoteModel VoteModel);
+  // The voters of a nearest-party turn that the mover may win on one of Trials (TVoterBins), as
+  // compact columns in voter order; all of them when the voters are far or no other party stands.
+  TNearestVoters MaybeWonVoters(const TModelState& State, const TNearestPoints& Others,
+                                const TNearestPoints& Trials);
 
   // A turn's decision worked out: pruned by the approximate totals, then the exact count of the rest.
   int DecideTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own);
@@ -176,6 +182,10 @@ class TEngine {
   bool BoundForRun = false;
   bool VotersInReach = false;  // every voter in play within ApproxVoterReach of the origin
   bool VotersNear = false;     // every voter in play within NearestVoterReach of the origin
+  TVoterBins Bins;             // the voters by block of the plane, made at the first nearest-party turn
+  bool BinsStale = true;       // the voters changed since Bins was made
+  std::vector<int32_t> Won;    // scratch of MaybeWonVoters
+  std::vector<double> WonX, WonY;
 };
 
 }  // namespace quorvane

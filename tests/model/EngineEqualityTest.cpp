@@ -585,6 +585,8 @@ const std::vector<TOpenCase> RuleCases = {
              [](TOpenCase& C) { C.Voters = 1; }),
     RuleCase("OwnElectorateFarVotersNearest", {Aggregator, Climber, Predator, Hunter, Aggregator, Climber}, 1,
              [](TOpenCase& C) { C.OwnElectorate = true, C.FarVoters = true; }),
+    RuleCase("OwnElectorateClimbersNearest", {Climber, Aggregator, Climber, Climber}, 1,
+             [](TOpenCase& C) { C.OwnElectorate = true; }),
     RuleCase("OwnElectorateMixedProbabilistic", {Aggregator, Climber, Hunter, Climber, Predator}, 0,
              [](TOpenCase& C) { C.OwnElectorate = true; }),
     RuleCase("OddVotersTenPartiesNearest",

@@ -175,6 +175,8 @@ inline const std::pair<std::string_view, std::string_view> PinnedRecords[] = {
      "63ab650dcd6077bcf08259721b413c6bc2e7a1bf136c33b4911baa3c5848d44c"},
     {"OwnElectorateFarVotersNearest",
      "0bf281f1e729413a09801d3c1d218f8aa5be9788a63de8a20ba2b4dcb7c0ca9d"},
+    {"OwnElectorateClimbersNearest",
+     "7d7fb97d375eab1c7882e5b58c851364a2cd9cf582b057a1a00a7f483e8fb7d6"},
     {"OwnElectorateMixedProbabilistic",
      "0e3acbc47009f825f605358c421a44fec1224bdf19a91ad4b91b13b475655266"},
     {"OddVotersTenPartiesNearest",
