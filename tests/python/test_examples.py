@@ -1,5 +1,5 @@
-"""The example notebook and its script run headless as they are committed, so they never rot; the
-notebook shows its pictures inline, and the two hold the same code."""
+"""The example notebooks and the sweep's script run headless as they are committed, so they never rot;
+the notebooks show their pictures inline, and the sweep's notebook and script hold the same code."""
 
 import os
 import re
@@ -8,6 +8,7 @@ import sys
 from pathlib import Path
 
 import nbformat
+import pytest
 from nbclient import NotebookClient
 
 EXAMPLES = Path(__file__).resolve().parents[2] / "docs" / "examples"
@@ -22,18 +23,24 @@ def test_the_notebook_and_the_script_hold_the_same_code():
     notebook = nbformat.read(EXAMPLES / "sweep.ipynb", as_version=4)
     code = [cell.source for cell in notebook.cells if cell.cell_type == "code"]
     assert code == script_cells()
-    assert all(not cell.get("outputs") for cell in notebook.cells if cell.cell_type == "code"), "committed without outputs"
 
 
-def test_the_notebook_executes_and_shows_its_pictures(tmp_path):
-    notebook = nbformat.read(EXAMPLES / "sweep.ipynb", as_version=4)
+def test_the_notebooks_are_committed_without_outputs():
+    for path in EXAMPLES.glob("*.ipynb"):
+        notebook = nbformat.read(path, as_version=4)
+        assert all(not cell.get("outputs") for cell in notebook.cells if cell.cell_type == "code"), path.name
+
+
+# The sweep's two matplotlib figures, the map and the chart; the tournament's three figures.
+@pytest.mark.parametrize("name, least_pictures", [("sweep.ipynb", 4), ("tournament.ipynb", 3)])
+def test_the_notebook_executes_and_shows_its_pictures(tmp_path, name, least_pictures):
+    notebook = nbformat.read(EXAMPLES / name, as_version=4)
     os.environ.setdefault("PYDEVD_DISABLE_FILE_VALIDATION", "1")  # the kernel's debugger note on frozen modules
     NotebookClient(notebook, timeout=600, kernel_name="python3", resources={"metadata": {"path": str(tmp_path)}}).execute()
     outputs = [output for cell in notebook.cells if cell.cell_type == "code" for output in cell.outputs]
     assert not [output for output in outputs if output.output_type == "error"]
     pictures = [output for output in outputs if "image/png" in output.get("data", {})]
-    # The two matplotlib figures, the map and the chart.
-    assert len(pictures) >= 4
+    assert len(pictures) >= least_pictures
 
 
 def test_the_script_runs(tmp_path):
