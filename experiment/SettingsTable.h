@@ -47,6 +47,7 @@ struct TSetting {
     Cells,     // "X,Y;X,Y;..." cells of the grid
     Switch,    // on when given; takes no value
     Shard,     // "K/N"
+    RuleSets,  // an axis of rule sets: one rule, or one per party joined by '+' (a list: separated by commas)
     Recorded,  // no value to give: a fact the records keep beside the settings
   };
   std::string Name{};  // the keyword; the flag is FlagName(Name)
@@ -77,8 +78,9 @@ const TSetting& Setting(std::string_view Name);
 using TFileDigest = std::function<std::string(std::string_view Bytes)>;
 
 // What only the settings as a whole can tell, checked once every setting has been read: start
-// cells for one number of parties, the size of the sweep, and last the electorate file, which is
-// read here (its bytes digested by Digest, when given). Empty, or the message, naming the setting
+// cells for one number of parties, rule sets of one rule per party for every number of parties, a
+// vote model that the popularity rules allow, the size of the sweep, and last the electorate file,
+// which is read here (its bytes digested by Digest, when given). Empty, or the message, naming the setting
 // through Name.
 std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& Name, const TFileDigest& Digest = {});
 

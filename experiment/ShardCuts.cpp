@@ -74,17 +74,47 @@ int64_t TableWeight(int Distribution, int Parties, int64_t Rounds) {
   return W0 + (W1 - W0) * (Rounds - R0) / (R1 - R0);
 }
 
-}  // namespace
+// The table's weight, or for voters of one's own the mean of the three distributions'.
+int64_t TableWeightOf(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds) {
+  return Distribution ? TableWeight(static_cast<int>(*Distribution), Parties, Rounds)
+                      : (TableWeight(0, Parties, Rounds) + TableWeight(1, Parties, Rounds) +
+                         TableWeight(2, Parties, Rounds)) / 3;
+}
 
-uint64_t ItemWeight(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds, int64_t Voters) {
-  // Voters of one's own: the mean of the three distributions.
-  const int64_t Table = Distribution ? TableWeight(static_cast<int>(*Distribution), Parties, Rounds)
-                            : (TableWeight(0, Parties, Rounds) + TableWeight(1, Parties, Rounds) +
-                               TableWeight(2, Parties, Rounds)) / 3;
+// A weight for 10,000 voters scaled to Voters.
+uint64_t ForVoters(int64_t Table, int64_t Voters) {
   const uint64_t Base = static_cast<uint64_t>(std::max<int64_t>(1, Table));
   const uint64_t VoterFactor = 1 + static_cast<uint64_t>(std::clamp<int64_t>(Voters, 0, 1000000)) / 1000;
   // At 10,000 voters the factor is 11: the table's figures are for that many voters.
   return std::clamp<uint64_t>(Base * VoterFactor / 11, 1, MostItemWeight);
+}
+
+// Units of RoundWork: one look at a voter under each vote model, and the looks of each rule's turn.
+constexpr std::array<uint64_t, 2> LookCost{4, 1};  // probabilistic, nearest
+constexpr std::array<uint64_t, PartyRuleCount> TurnLooks{9, 0, 1, 0, 0};  // climber .. predator
+
+}  // namespace
+
+uint64_t ItemWeight(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds, int64_t Voters) {
+  return ForVoters(TableWeightOf(Distribution, Parties, Rounds), Voters);
+}
+
+uint64_t RoundWork(const TRuleSet& Rules, TVoteModel VoteModel, int Parties) {
+  Parties = std::clamp(Parties, 1, MaxParties);
+  uint64_t Looks = static_cast<uint64_t>(Parties);  // the count
+  for (int p = 1; p <= Parties; ++p) Looks += TurnLooks[static_cast<std::size_t>(Rules.Of(p))];
+  return Looks * LookCost[static_cast<std::size_t>(VoteModel)];
+}
+
+uint64_t ItemWeight(const TItemCost& Item) {
+  const int64_t Table = TableWeightOf(Item.Distribution, Item.Parties, Item.Rounds);
+  const uint64_t Work = RoundWork(Item.Rules, Item.VoteModel, Item.Parties);
+  const uint64_t Climbers = RoundWork(TRuleSet{}, TVoteModel::Probabilistic, Item.Parties);
+  if (Work == Climbers) return ForVoters(Table, Item.Voters);
+  // The set-up and the first round, as the table has them for one round, are paid whatever the rules.
+  const int64_t SetUp = std::min(Table, TableWeightOf(Item.Distribution, Item.Parties, 1));
+  const int64_t Scaled = SetUp + (Table - SetUp) * static_cast<int64_t>(Work) / static_cast<int64_t>(Climbers);
+  return ForVoters(Scaled, Item.Voters);
 }
 
 TShardCuts::TShardCuts(std::vector<TCostBlock> Blocks, uint64_t Repeats) : Period(std::move(Blocks)), Repeats(Repeats) {

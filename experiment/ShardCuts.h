@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "RuleSet.h"
 #include "model/ModelSettings.h"
 
 namespace quorvane {
@@ -21,6 +22,27 @@ namespace quorvane {
 // (the table is for 10,000). At least 1 and at most 2^30, so that the sums below fit in 128 bits
 // for any number of shards.
 uint64_t ItemWeight(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds, int64_t Voters);
+
+// What an item's cost depends on.
+struct TItemCost {
+  std::optional<TDistribution> Distribution;  // none: voters of a file of one's own
+  int Parties = 1;
+  int64_t Rounds = 1;
+  int64_t Voters = 0;
+  TRuleSet Rules{};
+  TVoteModel VoteModel = TVoteModel::Probabilistic;
+};
+
+// The weight of an item whose parties follow Rules under VoteModel: the table's weight above for
+// climbers under the probabilistic vote, the same number exactly; otherwise the part of it beyond
+// the set-up and first round scaled by the rounds' work relative to the climbers' (RoundWork).
+uint64_t ItemWeight(const TItemCost& Item);
+
+// The work of one round in units of one voter looked at once: every count looks at each voter
+// once per party, a climber's turn at each voter once per trial cell, an aggregator's once, the
+// other rules hardly at all; each look under the nearest-party vote costs less than under the
+// probabilistic one.
+uint64_t RoundWork(const TRuleSet& Rules, TVoteModel VoteModel, int Parties);
 
 // A run of Items consecutive items of equal Weight each.
 struct TCostBlock {

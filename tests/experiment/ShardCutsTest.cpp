@@ -1,13 +1,16 @@
 // The shards' cut points against a plain reference that lists every item and its weight, the
 // balance they give, their agreement with equal slices when every item costs the same, and the
-// weight table's own promises (never zero, growing with rounds, bounded).
+// weight table's own promises (never zero, growing with rounds, bounded), and how the rules of the
+// parties and the vote model weigh in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "RuleSets.h"
 #include "experiment/ShardCuts.h"
+#include "experiment/Sweep.h"
 
 namespace quorvane {
 namespace {
@@ -116,6 +119,151 @@ TEST(ItemWeight, NeverZeroGrowingWithRoundsAndBounded) {
   // The measured order: 2 parties cheapest, then 5, then 10, at 200 rounds.
   EXPECT_LT(ItemWeight(TDistribution::Unimodal, 2, 200, 10000), ItemWeight(TDistribution::Unimodal, 5, 200, 10000));
   EXPECT_LT(ItemWeight(TDistribution::Unimodal, 5, 200, 10000), ItemWeight(TDistribution::Unimodal, 10, 200, 10000));
+}
+
+
+using enum TPartyRule;
+using enum TVoteModel;
+
+// Climbers under the probabilistic vote are what the table measured: their weight is the table's,
+// exactly, for every case, whichever way the single rule is written.
+TEST(ItemWeight, ClimbersUnderTheProbabilisticVoteWeighWhatTheTableSays) {
+  for (const std::optional<TDistribution> Distribution :
+       {std::optional(TDistribution::Unimodal), std::optional(TDistribution::Flat), std::optional<TDistribution>()})
+    for (int Parties = 1; Parties <= 10; ++Parties)
+      for (const int64_t Rounds : {1, 20, 77, 200, 5000})
+        for (const int64_t Voters : {0, 1000, 10000, 250000}) {
+          const TItemCost Item{Distribution, Parties, Rounds, Voters};
+          EXPECT_EQ(ItemWeight(Item), ItemWeight(Distribution, Parties, Rounds, Voters))
+              << Parties << " parties, " << Rounds << " rounds, " << Voters << " voters";
+          TItemCost PerParty = Item;
+          PerParty.Rules.Named = static_cast<uint8_t>(Parties);  // climber+climber+...
+          if (Parties > 1) {
+            EXPECT_EQ(ItemWeight(PerParty), ItemWeight(Item));
+          }
+        }
+}
+
+// A round's work: the count looks at every voter once per party, a climber's turn once per trial
+// cell (nine), an aggregator's once, the other rules' not at all; a look under the nearest-party vote
+// is a quarter of one under the probabilistic vote.
+TEST(ItemWeight, ARoundsWorkCountsTheLooksAtTheVoters) {
+  struct TCase {
+    TRuleSet Rules;
+    int Parties;
+    uint64_t Probabilistic, Nearest;
+  };
+  const TCase Cases[] = {
+      {RuleSetOf({Climber}), 4, 4 * (4 + 4 * 9), 4 + 4 * 9},
+      {RuleSetOf({Sticker}), 4, 4 * 4, 4},
+      {RuleSetOf({Hunter}), 1, 4 * 1, 1},
+      {RuleSetOf({Predator}), 10, 4 * 10, 10},
+      {RuleSetOf({Aggregator}), 3, 4 * (3 + 3), 3 + 3},
+      {RuleSetOf({Hunter, Aggregator, Predator, Sticker}), 4, 4 * (4 + 1), 4 + 1},
+      {RuleSetOf({Climber, Aggregator, Climber}), 3, 4 * (3 + 9 + 1 + 9), 3 + 9 + 1 + 9},
+  };
+  for (const TCase& Case : Cases) {
+    EXPECT_EQ(RoundWork(Case.Rules, Probabilistic, Case.Parties), Case.Probabilistic) << RuleSetWord(Case.Rules);
+    EXPECT_EQ(RoundWork(Case.Rules, Nearest, Case.Parties), Case.Nearest) << RuleSetWord(Case.Rules);
+  }
+}
+
+// Less work a round, less weight, but never less than the set-up; the same order for every
+// distribution, number of parties and voters (strictly so where the weights are large enough to
+// tell, from 10,000 voters on); more rounds never weigh less.
+TEST(ItemWeight, RulesThatLookAtFewerVotersWeighLess) {
+  for (const std::optional<TDistribution> Distribution :
+       {std::optional(TDistribution::Unimodal), std::optional(TDistribution::Bimodal), std::optional<TDistribution>()})
+    for (const int Parties : {2, 4, 10})
+      for (const int64_t Voters : {1000, 10000, 100000}) {
+        SCOPED_TRACE(testing::Message() << Parties << " parties, " << Voters << " voters");
+        const auto ExpectMore = [Voters](uint64_t More, uint64_t Less) {
+          if (Voters >= 10000) {
+            EXPECT_GT(More, Less);
+          } else {
+            EXPECT_GE(More, Less);
+          }
+        };
+        const auto Weight = [&](TRuleSet Set, TVoteModel Model, int64_t Rounds) {
+          return ItemWeight({Distribution, Parties, Rounds, Voters, Set, Model});
+        };
+        const uint64_t Climbers = Weight(RuleSetOf({Climber}), Probabilistic, 500);
+        const uint64_t Aggregators = Weight(RuleSetOf({Aggregator}), Probabilistic, 500);
+        const uint64_t Stickers = Weight(RuleSetOf({Sticker}), Probabilistic, 500);
+        ExpectMore(Climbers, Aggregators);
+        ExpectMore(Aggregators, Stickers);
+        ExpectMore(Climbers, Weight(RuleSetOf({Climber}), Nearest, 500));
+        ExpectMore(Stickers, Weight(RuleSetOf({Sticker}), Nearest, 500));
+        EXPECT_GE(Stickers, Weight(RuleSetOf({Climber}), Probabilistic, 1)) << "at least the set-up";
+        uint64_t Previous = 0;
+        for (const int64_t Rounds : {1, 20, 50, 200, 2000, 100000}) {
+          const uint64_t Mixed = Weight(RuleSetOf({Hunter, Climber}), Nearest, Rounds);
+          EXPECT_GE(Mixed, Previous) << Rounds << " rounds";
+          EXPECT_GE(Mixed, 1u);
+          Previous = Mixed;
+        }
+      }
+}
+
+// Cut K of N over the listed weights of a sweep's items, each weighed from its own settings.
+uint64_t ListedSweepCut(const TSweep& Sweep, bool FromFile, uint64_t K, uint64_t N) {
+  std::vector<uint64_t> Weights;
+  for (uint64_t i = 0; i < Sweep.Size(); ++i) {
+    const TSweepItem Item = Sweep.At(i);
+    Weights.push_back(ItemWeight({FromFile ? std::nullopt : std::optional(Item.Distribution), Item.PartyCount,
+                                  Item.Rounds, Item.VoterCount, Item.Rules, Item.VoteModel}));
+  }
+  return ListedCut(Weights, K, N);
+}
+
+// The sweep's blocks follow its items: a cut computed from the axes is the cut of the listed items'
+// own weights, with rule sets and vote models among the axes.
+TEST(ShardCuts, ASweepsCutsAreThoseOfItsItemsWeights) {
+  TSeedList Seeds;
+  Seeds.Add(1, 7);
+  TSweepAxes Axes{Seeds, {TDistribution::Bimodal, TDistribution::Flat}, {2000, 10000}, {4}, {20, 200},
+                  {TPopularity::Constant}};
+  Axes.RuleSets = {RuleSetOf({Climber}), RuleSetOf({Sticker}), RuleSetOf({Hunter, Aggregator, Predator, Sticker})};
+  Axes.VoteModels = {Probabilistic, Nearest};
+  for (const bool FromFile : {false, true}) {
+    Axes.FromFile = FromFile;
+    const TSweep Sweep(Axes);
+    for (const uint64_t N : {1u, 2u, 4u, 9u, 100u})
+      for (uint64_t K = 1; K <= N; ++K)
+        EXPECT_EQ(Sweep.Shard(K, N).Last, ListedSweepCut(Sweep, FromFile, K, N)) << K << "/" << N << " " << FromFile;
+  }
+}
+
+// A sweep of mixed rules in four shards: the climbers' items weigh most, so the shard that holds
+// them holds fewer items, and each shard's estimated work is within one item of a quarter.
+TEST(ShardCuts, FourShardsOfMixedRulesEachHoldAQuarterOfTheEstimatedWork) {
+  TSeedList Seeds;
+  Seeds.Add(1, 40);
+  TSweepAxes Axes{Seeds, {TDistribution::Unimodal}, {WindowVoters}, {4}, {100}, {TPopularity::Constant}};
+  Axes.RuleSets = {RuleSetOf({Climber}), RuleSetOf({Sticker}), RuleSetOf({Hunter, Aggregator, Predator, Sticker})};
+  Axes.VoteModels = {Probabilistic, Nearest};
+  const TSweep Sweep(Axes);
+  std::vector<uint64_t> Weights;
+  for (uint64_t i = 0; i < Sweep.Size(); ++i) {
+    const TSweepItem Item = Sweep.At(i);
+    Weights.push_back(ItemWeight({Item.Distribution, Item.PartyCount, Item.Rounds, Item.VoterCount, Item.Rules,
+                                  Item.VoteModel}));
+  }
+  const uint64_t Heaviest = *std::max_element(Weights.begin(), Weights.end());
+  uint64_t Total = 0;
+  for (const uint64_t Weight : Weights) Total += Weight;
+  std::vector<uint64_t> Counts;
+  for (uint64_t K = 1; K <= 4; ++K) {
+    const TSweep::TRange Range = Sweep.Shard(K, 4);
+    uint64_t Work = 0;
+    for (uint64_t i = Range.First; i < Range.Last; ++i) Work += Weights[i];
+    EXPECT_LE(Work, Total / 4 + Heaviest) << K;
+    EXPECT_GE(Work + Heaviest, Total / 4) << K;
+    Counts.push_back(Range.Last - Range.First);
+  }
+  // The first 80 items are the climbers' (40 seeds, two vote models).
+  EXPECT_LT(Counts[0], 80u) << "the climbers' items weigh more than the others";
+  EXPECT_GT(Counts[3], Sweep.Size() / 4) << "the last shard, of cheap items, holds more";
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ double Number(const std::string& Text) { return std::stod(Text); }
 
 const char* const SummaryTail =
     ",effective_parties,eccentricity,first_still_round,voters,rounds_made,voter_mean_x,voter_mean_y,turnout,"
-    "mean_nearest_distance";
+    "mean_nearest_distance,rules,vote_model,misery";
 const char* const PartyHeader =
     "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,final_y,"
-    "votes,share,distance_to_mean";
+    "votes,share,distance_to_mean,rule,mean_share";
 
 TEST(ResearchTables, ColumnsFollowTheFormulasOnAnElectorateOfOurOwn) {
   TScratchFolder Folder("research");
@@ -81,7 +81,7 @@ TEST(ResearchTables, ColumnsFollowTheFormulasOnAnElectorateOfOurOwn) {
   EXPECT_TRUE(SummaryHeaderLine.ends_with(SummaryTail)) << SummaryHeaderLine;
   EXPECT_TRUE(testing::ReadAll(Folder / "rows.csv").starts_with(
       "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
-      "popularity_weight,voters\n"));
+      "popularity_weight,voters,rule,vote_model\n"));
   for (std::size_t k = 1; k < Rows.size(); ++k) {
     EXPECT_EQ(Cell(Rows, k, "voters"), "4");
     EXPECT_EQ(Cell(Rows, k, "distribution"), "file");
