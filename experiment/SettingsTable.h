@@ -84,8 +84,9 @@ using TFileDigest = std::function<std::string(std::string_view Bytes)>;
 // through Name.
 std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& Name, const TFileDigest& Digest = {});
 
-// Reads the given settings (name, texts) into fresh typed settings, checked one by one in the
-// table's order, then as a whole: the way a front end without a parser of its own takes them.
+// Reads the given settings (name, texts) into Settings (fresh ones, or ones that hold what the
+// caller already knows, such as the parties of a population a run is made on), checked one by one
+// in the table's order, then as a whole: the way a front end without a parser of its own takes them.
 // Empty, or the one message a front end shows, beginning with the setting's name.
 std::string ReadSettings(const std::vector<std::pair<std::string, std::vector<std::string>>>& Given,
                          TExperimentSettings& Settings, const TSettingNamer& Name, const TFileDigest& Digest = {});
