@@ -33,16 +33,29 @@ struct TItemCost {
   TVoteModel VoteModel = TVoteModel::Probabilistic;
 };
 
-// The weight of an item whose parties follow Rules under VoteModel: the table's weight above for
-// climbers under the probabilistic vote, the same number exactly; otherwise the part of it beyond
-// the set-up and first round scaled by the rounds' work relative to the climbers' (RoundWork).
+// The weight of an item whose parties follow Rules under VoteModel. Climbers under the
+// probabilistic vote weigh what the table above says, exactly. Any other system pays the set-up
+// (the table's weight for one round) and a little bookkeeping per party and round, and then:
+//  - a system that keeps moving (KeepsMoving) works out every round: its looks at the voters
+//    (RoundLooks) at about 0.004 ms each at 10,000 voters (a look of the count a little more under
+//    the nearest-party vote, a look at a climber's trial cell a little less);
+//  - a system that settles works out its first rounds only and is then answered from the engine's
+//    memory, as the climbers' table measures it: the table's weight beyond the bookkeeping, scaled
+//    by the system's looks against the climbers'.
+// The rates were measured (ShardCostRules in bench/ShardCostBench.cpp): a look costs about the same
+// under either vote model, and what decides an item's cost is whether its parties come to rest.
 uint64_t ItemWeight(const TItemCost& Item);
 
-// The work of one round in units of one voter looked at once: every count looks at each voter
-// once per party, a climber's turn at each voter once per trial cell, an aggregator's once, the
-// other rules hardly at all; each look under the nearest-party vote costs less than under the
-// probabilistic one.
-uint64_t RoundWork(const TRuleSet& Rules, TVoteModel VoteModel, int Parties);
+// The looks at every voter of one round worked out in full: the count looks at each voter once per
+// party, a climber's turn once per trial cell (nine), an aggregator's once; a sticker, a hunter and
+// a predator look at the parties only.
+uint64_t RoundLooks(const TRuleSet& Rules, int Parties);
+
+// Whether the parties never settle, so that every round is worked out rather than remembered: two
+// hunters or more, a hunter with any party that answers its moves (a climber, an aggregator or a
+// predator), or under the nearest-party vote two climbers or more among three parties or more,
+// which find no resting place.
+bool KeepsMoving(const TRuleSet& Rules, TVoteModel VoteModel, int Parties);
 
 // A run of Items consecutive items of equal Weight each.
 struct TCostBlock {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "RuleSets.h"
@@ -144,65 +145,103 @@ TEST(ItemWeight, ClimbersUnderTheProbabilisticVoteWeighWhatTheTableSays) {
         }
 }
 
-// A round's work: the count looks at every voter once per party, a climber's turn once per trial
-// cell (nine), an aggregator's once, the other rules' not at all; a look under the nearest-party vote
-// is a quarter of one under the probabilistic vote.
-TEST(ItemWeight, ARoundsWorkCountsTheLooksAtTheVoters) {
-  struct TCase {
-    TRuleSet Rules;
-    int Parties;
-    uint64_t Probabilistic, Nearest;
+// A round's looks at the voters: the count once per party, a climber's turn nine times (its trial
+// cells), an aggregator's once, the other rules' not at all.
+TEST(ItemWeight, ARoundLooksAtTheVotersOncePerPartyAndPerTrialCell) {
+  const std::tuple<TRuleSet, int, uint64_t> Cases[] = {
+      {RuleSetOf({Climber}), 4, 4 + 4 * 9},
+      {RuleSetOf({Sticker}), 4, 4},
+      {RuleSetOf({Hunter}), 1, 1},
+      {RuleSetOf({Predator}), 10, 10},
+      {RuleSetOf({Aggregator}), 3, 3 + 3},
+      {RuleSetOf({Hunter, Aggregator, Predator, Sticker}), 4, 4 + 1},
+      {RuleSetOf({Climber, Aggregator, Climber}), 3, 3 + 9 + 1 + 9},
   };
-  const TCase Cases[] = {
-      {RuleSetOf({Climber}), 4, 4 * (4 + 4 * 9), 4 + 4 * 9},
-      {RuleSetOf({Sticker}), 4, 4 * 4, 4},
-      {RuleSetOf({Hunter}), 1, 4 * 1, 1},
-      {RuleSetOf({Predator}), 10, 4 * 10, 10},
-      {RuleSetOf({Aggregator}), 3, 4 * (3 + 3), 3 + 3},
-      {RuleSetOf({Hunter, Aggregator, Predator, Sticker}), 4, 4 * (4 + 1), 4 + 1},
-      {RuleSetOf({Climber, Aggregator, Climber}), 3, 4 * (3 + 9 + 1 + 9), 3 + 9 + 1 + 9},
+  for (const auto& [Rules, Parties, Looks] : Cases) EXPECT_EQ(RoundLooks(Rules, Parties), Looks) << RuleSetWord(Rules);
+}
+
+// Which systems never come to rest: hunters among themselves or with parties that answer them, and
+// under the nearest-party vote climbers with a third party about (two alone meet at the median).
+TEST(ItemWeight, TheSystemsThatKeepMoving) {
+  const std::tuple<TRuleSet, int, bool, bool> Cases[] = {
+      // rules, parties, keeps moving under the probabilistic vote, and under the nearest-party vote
+      {RuleSetOf({Climber}), 2, false, false},
+      {RuleSetOf({Climber}), 3, false, true},
+      {RuleSetOf({Climber}), 10, false, true},
+      {RuleSetOf({Climber, Climber, Sticker}), 3, false, true},
+      {RuleSetOf({Climber, Sticker, Sticker, Sticker}), 4, false, false},
+      {RuleSetOf({Sticker}), 5, false, false},
+      {RuleSetOf({Predator}), 5, false, false},
+      {RuleSetOf({Aggregator}), 5, false, false},
+      {RuleSetOf({Aggregator, Predator, Sticker}), 3, false, false},
+      {RuleSetOf({Hunter}), 1, false, false},
+      {RuleSetOf({Hunter}), 2, true, true},
+      {RuleSetOf({Hunter, Sticker, Sticker, Sticker}), 4, false, false},
+      {RuleSetOf({Hunter, Aggregator, Predator, Sticker}), 4, true, true},
+      {RuleSetOf({Sticker, Sticker, Climber, Hunter}), 4, true, true},
+      {RuleSetOf({Predator, Hunter}), 2, true, true},
   };
-  for (const TCase& Case : Cases) {
-    EXPECT_EQ(RoundWork(Case.Rules, Probabilistic, Case.Parties), Case.Probabilistic) << RuleSetWord(Case.Rules);
-    EXPECT_EQ(RoundWork(Case.Rules, Nearest, Case.Parties), Case.Nearest) << RuleSetWord(Case.Rules);
+  for (const auto& [Rules, Parties, Probabilistic, Nearest] : Cases) {
+    SCOPED_TRACE(testing::Message() << RuleSetWord(Rules) << ", " << Parties << " parties");
+    EXPECT_EQ(KeepsMoving(Rules, TVoteModel::Probabilistic, Parties), Probabilistic);
+    EXPECT_EQ(KeepsMoving(Rules, TVoteModel::Nearest, Parties), Nearest);
   }
 }
 
-// Less work a round, less weight, but never less than the set-up; the same order for every
-// distribution, number of parties and voters (strictly so where the weights are large enough to
-// tell, from 10,000 voters on); more rounds never weigh less.
-TEST(ItemWeight, RulesThatLookAtFewerVotersWeighLess) {
+// A system that keeps moving works out every round: 2,000 more rounds weigh 2,000 rounds of its
+// looks (a look of the count or of an aggregator at 0.037 units under the probabilistic vote and
+// 0.045 under the nearest-party vote, a look at a climber's trial cell at 0.035) and of its
+// bookkeeping at 1/400 unit per party, at 10,000 voters, where the voters' factor is one, whatever
+// the distribution.
+TEST(ItemWeight, ASystemThatKeepsMovingGrowsByItsLooksEveryRound) {
+  const std::tuple<TRuleSet, TVoteModel, int, uint64_t> Cases[] = {
+      // rules, vote model, parties, thousandths of a unit per round
+      {RuleSetOf({Hunter, Aggregator, Predator, Sticker}), Probabilistic, 4, (4 + 1) * 37},
+      {RuleSetOf({Hunter, Aggregator, Predator, Sticker}), Nearest, 4, (4 + 1) * 45},
+      {RuleSetOf({Climber}), Nearest, 4, 4 * 45 + 4 * 9 * 35},
+      {RuleSetOf({Climber}), Nearest, 10, 10 * 45 + 10 * 9 * 35},
+      {RuleSetOf({Hunter}), Probabilistic, 7, 7 * 37},
+      {RuleSetOf({Hunter, Climber}), Probabilistic, 2, 2 * 37 + 9 * 35},
+  };
+  for (const auto& [Rules, Model, Parties, Thousandths] : Cases)
+    for (const std::optional<TDistribution> Distribution :
+         {std::optional(TDistribution::Flat), std::optional<TDistribution>()}) {
+      SCOPED_TRACE(testing::Message() << RuleSetWord(Rules) << ", " << Parties << " parties");
+      ASSERT_TRUE(KeepsMoving(Rules, Model, Parties));
+      const auto Weight = [&](int64_t Rounds) {
+        return ItemWeight({Distribution, Parties, Rounds, WindowVoters, Rules, Model});
+      };
+      EXPECT_EQ(Weight(4000) - Weight(2000), 2000 * Thousandths / 1000 + 2000 * static_cast<uint64_t>(Parties) / 400);
+      // The first round: the set-up, which every item pays, and one round of work.
+      EXPECT_EQ(Weight(1), ItemWeight(Distribution, Parties, 1, WindowVoters) + Thousandths / 1000);
+    }
+}
+
+// A system that comes to rest weighs at least its set-up and at most the climbers', more the more it
+// looks at the voters before it rests; more rounds never weigh less.
+TEST(ItemWeight, ASystemAtRestWeighsBetweenItsSetUpAndTheClimbers) {
   for (const std::optional<TDistribution> Distribution :
        {std::optional(TDistribution::Unimodal), std::optional(TDistribution::Bimodal), std::optional<TDistribution>()})
     for (const int Parties : {2, 4, 10})
-      for (const int64_t Voters : {1000, 10000, 100000}) {
-        SCOPED_TRACE(testing::Message() << Parties << " parties, " << Voters << " voters");
-        const auto ExpectMore = [Voters](uint64_t More, uint64_t Less) {
-          if (Voters >= 10000) {
-            EXPECT_GT(More, Less);
-          } else {
-            EXPECT_GE(More, Less);
-          }
-        };
-        const auto Weight = [&](TRuleSet Set, TVoteModel Model, int64_t Rounds) {
-          return ItemWeight({Distribution, Parties, Rounds, Voters, Set, Model});
-        };
-        const uint64_t Climbers = Weight(RuleSetOf({Climber}), Probabilistic, 500);
-        const uint64_t Aggregators = Weight(RuleSetOf({Aggregator}), Probabilistic, 500);
-        const uint64_t Stickers = Weight(RuleSetOf({Sticker}), Probabilistic, 500);
-        ExpectMore(Climbers, Aggregators);
-        ExpectMore(Aggregators, Stickers);
-        ExpectMore(Climbers, Weight(RuleSetOf({Climber}), Nearest, 500));
-        ExpectMore(Stickers, Weight(RuleSetOf({Sticker}), Nearest, 500));
-        EXPECT_GE(Stickers, Weight(RuleSetOf({Climber}), Probabilistic, 1)) << "at least the set-up";
-        uint64_t Previous = 0;
+      for (const TVoteModel Model : {Probabilistic, Nearest})
         for (const int64_t Rounds : {1, 20, 50, 200, 2000, 100000}) {
-          const uint64_t Mixed = Weight(RuleSetOf({Hunter, Climber}), Nearest, Rounds);
-          EXPECT_GE(Mixed, Previous) << Rounds << " rounds";
-          EXPECT_GE(Mixed, 1u);
-          Previous = Mixed;
+          SCOPED_TRACE(testing::Message() << Parties << " parties, " << Rounds << " rounds, model "
+                                          << static_cast<int>(Model));
+          const auto Weight = [&](TRuleSet Set, int64_t R) {
+            return ItemWeight({Distribution, Parties, R, WindowVoters, Set, Model});
+          };
+          const uint64_t SetUp = ItemWeight(Distribution, Parties, 1, WindowVoters);
+          const uint64_t Climbers = ItemWeight(Distribution, Parties, Rounds, WindowVoters);
+          const uint64_t Stickers = Weight(RuleSetOf({Sticker}), Rounds);
+          const uint64_t Aggregators = Weight(RuleSetOf({Aggregator}), Rounds);
+          EXPECT_GE(Stickers, SetUp);
+          EXPECT_LE(Stickers, std::max(Climbers, SetUp + Rounds * Parties / 400));
+          EXPECT_GE(Aggregators, Stickers);
+          EXPECT_LE(Aggregators, std::max(Climbers, SetUp + Rounds * Parties / 400));
+          EXPECT_EQ(Weight(RuleSetOf({Predator}), Rounds), Stickers) << "no turn looks at the voters";
+          EXPECT_GE(Weight(RuleSetOf({Climber, Sticker, Sticker, Sticker}), Rounds), Stickers);
+          EXPECT_GE(Weight(RuleSetOf({Aggregator}), Rounds + 1), Aggregators);
         }
-      }
 }
 
 // Cut K of N over the listed weights of a sweep's items, each weighed from its own settings.
@@ -234,8 +273,9 @@ TEST(ShardCuts, ASweepsCutsAreThoseOfItsItemsWeights) {
   }
 }
 
-// A sweep of mixed rules in four shards: the climbers' items weigh most, so the shard that holds
-// them holds fewer items, and each shard's estimated work is within one item of a quarter.
+// A sweep of mixed rules in four shards: the climbers under the nearest-party vote never rest and
+// weigh most, so two cuts fall among their items, and each shard's estimated work is within one item
+// of a quarter.
 TEST(ShardCuts, FourShardsOfMixedRulesEachHoldAQuarterOfTheEstimatedWork) {
   TSeedList Seeds;
   Seeds.Add(1, 40);
@@ -261,9 +301,11 @@ TEST(ShardCuts, FourShardsOfMixedRulesEachHoldAQuarterOfTheEstimatedWork) {
     EXPECT_GE(Work + Heaviest, Total / 4) << K;
     Counts.push_back(Range.Last - Range.First);
   }
-  // The first 80 items are the climbers' (40 seeds, two vote models).
-  EXPECT_LT(Counts[0], 80u) << "the climbers' items weigh more than the others";
-  EXPECT_GT(Counts[3], Sweep.Size() / 4) << "the last shard, of cheap items, holds more";
+  // Items 40 to 79 are the climbers' under the nearest-party vote (40 seeds each).
+  EXPECT_GT(Sweep.Shard(1, 4).Last, 40u);
+  EXPECT_LT(Sweep.Shard(2, 4).Last, 80u);
+  EXPECT_LT(Counts[1], Sweep.Size() / 8) << "the second shard holds climbers under the nearest vote only";
+  EXPECT_GT(Counts[3], Sweep.Size() / 4) << "the last shard, of items that rest or look little, holds more";
 }
 
 }  // namespace
