@@ -1,4 +1,5 @@
-// Declared as a list built once: the writers walk it for every row.
+// Declared as a list built once: the writers walk it for every row. The columns added after the
+// table's first release (the party's rule, its mean share) close the row.
 #include "PartySummaryRow.h"
 
 namespace quorvane {
@@ -16,6 +17,10 @@ const TTableColumns<TPartySummaryRow>& PartySummaryColumns() {
     C.push_back(RealColumn<R>("votes", [](const R& Row) { return std::optional(Row.Votes); }));
     C.push_back(RealColumn<R>("share", [](const R& Row) { return Row.Share; }));
     C.push_back(RealColumn<R>("distance_to_mean", [](const R& Row) { return Row.DistanceToMean; }));
+    C.push_back(WordColumn<R>("rule", [](const R& Row) -> const std::string& {
+      return PartyRuleWord(Row.Settings.Rules.Of(Row.Party));
+    }));
+    C.push_back(RealColumn<R>("mean_share", [](const R& Row) { return Row.MeanShare; }));
     return C;
   }();
   return Columns;

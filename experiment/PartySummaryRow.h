@@ -18,11 +18,14 @@ struct TPartySummaryRow {
   double Votes = 0.0;  // the run's last count
   std::optional<double> Share;
   std::optional<double> DistanceToMean;
+  // Over the run's counts in order, the sum of the party's votes over the count's turnout, divided
+  // by the counts; none without voters.
+  std::optional<double> MeanShare;
   friend bool operator==(const TPartySummaryRow&, const TPartySummaryRow&) = default;
 };
 
 // run, seed, distribution, voters, parties, rounds, popularity, run_in_sequence, party, start_x,
-// start_y, final_x, final_y, votes, share, distance_to_mean.
+// start_y, final_x, final_y, votes, share, distance_to_mean, rule (the party's), mean_share.
 const TTableColumns<TPartySummaryRow>& PartySummaryColumns();
 
 }  // namespace quorvane

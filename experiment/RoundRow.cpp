@@ -1,5 +1,5 @@
-// The voters come last: the column was added after the table's first release, and a column a
-// reader already knows keeps its place.
+// The voters, then the party's rule and the vote model, come last: they were added after the
+// table's first release, and a column a reader already knows keeps its place.
 #include "RoundRow.h"
 
 namespace quorvane {
@@ -17,6 +17,10 @@ const TTableColumns<TRoundRow>& RoundColumns() {
     C.push_back(RealColumn<R>("last_votes", [](const R& Row) { return std::optional(Row.LastVotes); }));
     C.push_back(RealColumn<R>("popularity_weight", [](const R& Row) { return std::optional(Row.PopularityWeight); }));
     C.push_back(WholeColumn<R>("voters", [](const R& Row) { return int64_t{Row.Settings.Voters}; }));
+    C.push_back(WordColumn<R>("rule", [](const R& Row) -> const std::string& {
+      return PartyRuleWord(Row.Settings.Rules.Of(Row.Party));
+    }));
+    C.push_back(VoteModelColumn<R>());
     return C;
   }();
   return Columns;

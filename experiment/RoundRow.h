@@ -21,7 +21,8 @@ struct TRoundRow {
   friend bool operator==(const TRoundRow&, const TRoundRow&) = default;
 };
 
-// run .. run_in_sequence, round, party, x, y, votes, last_votes, popularity_weight, voters.
+// run .. run_in_sequence, round, party, x, y, votes, last_votes, popularity_weight, voters, rule (the
+// party's), vote_model.
 const TTableColumns<TRoundRow>& RoundColumns();
 
 }  // namespace quorvane

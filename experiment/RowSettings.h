@@ -1,12 +1,15 @@
 // The settings a run was made with open every row of every table, so that a row read on its own
 // (a line of a file, a row of a frame) says which run it belongs to. They are one block declared
 // once: the tables differ only in whether the number of voters sits in the block (the party
-// summary) or further along the row (the older tables, which keep their columns' places).
+// summary) or further along the row (the older tables, which keep their columns' places). The
+// settings added after the tables' first release (the rule set, the vote model) are in the block
+// too, but their columns close each row, where a reader of the older columns does not see them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "RuleSet.h"
 #include "SettingWords.h"
 #include "TableColumn.h"
 
@@ -22,6 +25,8 @@ struct TRowSettings {
   int32_t Rounds = 0;         // the rounds setting
   TPopularity Popularity = TPopularity::Constant;
   int32_t RunInSequence = 0;  // 1 .. runs, within the item
+  TRuleSet Rules{};           // every party a climber
+  TVoteModel VoteModel = TVoteModel::Probabilistic;
   friend bool operator==(const TRowSettings&, const TRowSettings&) = default;
 };
 
@@ -45,6 +50,15 @@ void AddSettingsColumns(TTableColumns<TRow>& Columns, bool WithVoters) {
   Columns.push_back(
       WholeColumn<TRow>("run_in_sequence", [](const TRow& Row) { return int64_t{Row.Settings.RunInSequence}; }));
   for (std::size_t c = First; c < Columns.size(); ++c) Columns[c].OfSettings = true;
+}
+
+// The vote model's column, read from the rows' settings; it closes a row, after the older columns.
+template <typename TRow>
+TTableColumn<TRow> VoteModelColumn() {
+  TTableColumn<TRow> Column = WordColumn<TRow>(
+      "vote_model", [](const TRow& Row) -> const std::string& { return VoteModelWord(Row.Settings.VoteModel); });
+  Column.OfSettings = true;
+  return Column;
 }
 
 }  // namespace quorvane

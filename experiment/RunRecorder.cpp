@@ -15,6 +15,8 @@ void TRunRecorder::BeginRun(uint64_t Number, int InSequence) {
   RunInSequence = InSequence;
   FirstStillRound = 0;
   Started = Model.State.Parties;
+  ShareSums = {};
+  Counts = 0;
 }
 
 TRowSettings TRunRecorder::Settings() const {
@@ -26,7 +28,9 @@ TRowSettings TRunRecorder::Settings() const {
           .Parties = Model.State.PartyCount,
           .Rounds = Item.Rounds,
           .Popularity = Item.Popularity,
-          .RunInSequence = RunInSequence};
+          .RunInSequence = RunInSequence,
+          .Rules = Item.Rules,
+          .VoteModel = Item.VoteModel};
 }
 
 void TRunRecorder::LogLine(const std::string& Line) {
@@ -45,7 +49,15 @@ void TRunRecorder::ChartColumn(int RoundNo) {
   if (Painter) Painter->PaintChartColumn(RoundNo);
 }
 
-void TRunRecorder::RoundCounted(int) { Counted = Model.State.Parties; }
+void TRunRecorder::RoundCounted(int) {
+  Counted = Model.State.Parties;
+  const TModelState& State = Model.State;
+  if (!Wants.PartySummary || State.VoterCount <= 0) return;
+  // Voters give a turnout of at least half a vote each, so every share is defined.
+  const double CountTurnout = Turnout(State, Item.VoteModel);
+  for (int p = 1; p <= State.PartyCount; ++p) ShareSums[p] += State.Parties[p].Votes / CountTurnout;
+  ++Counts;
+}
 
 void TRunRecorder::RoundMoved(int RoundNo) {
   const TModelState& State = Model.State;
@@ -71,7 +83,7 @@ void TRunRecorder::RoundMoved(int RoundNo) {
 void TRunRecorder::EndRun(int32_t RoundsMade) {
   if (!Wants.Summary && !Wants.PartySummary) return;
   const TModelState& State = Model.State;
-  const TRunStats Stats = RunStatsOf(State);
+  const TRunStats Stats = RunStatsOf(State, Item.VoteModel);
   const TRowSettings RowSettings = Settings();
   if (Wants.Summary) {
     TRunSummaryRow Row;
@@ -91,6 +103,7 @@ void TRunRecorder::EndRun(int32_t RoundsMade) {
     }
     Row.Turnout = Stats.Turnout;
     Row.MeanNearestDistance = Stats.MeanNearestDistance;
+    Row.Misery = Stats.Misery;
     Rows.Summaries.push_back(Row);
   }
   if (Wants.PartySummary) {
@@ -104,7 +117,8 @@ void TRunRecorder::EndRun(int32_t RoundsMade) {
                                 .FinalY = Party.Y,
                                 .Votes = Party.Votes,
                                 .Share = Stats.Share[p],
-                                .DistanceToMean = Stats.DistanceToMean[p]});
+                                .DistanceToMean = Stats.DistanceToMean[p],
+                                .MeanShare = Counts > 0 ? std::optional(ShareSums[p] / Counts) : std::nullopt});
     }
   }
 }

@@ -54,6 +54,10 @@ class TRunRecorder : public TRunListener {
   std::array<TParty, MaxParties + 1> Counted{};  // the parties as the round's count left them
   std::array<TParty, MaxParties + 1> Started{};  // the parties as the run found them
   int FirstStillRound = 0;                       // 0: every round had a move
+  // For the parties' mean shares: the sum over the run's counts so far of each party's votes over
+  // the count's turnout, and the number of counts.
+  std::array<double, MaxParties + 1> ShareSums{};
+  int Counts = 0;
 };
 
 }  // namespace quorvane

@@ -5,15 +5,17 @@
 
 namespace quorvane {
 
-TRunStats RunStatsOf(const TModelState& State) {
+TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel) {
   TRunStats Stats;
   const int PartyCount = State.PartyCount;
-  Stats.Turnout = Turnout(State);
+  Stats.Turnout = Turnout(State, VoteModel);
   Stats.VoterMean = VoterMeanPoint(State);
   Stats.MeanNearestDistance = MeanNearestDistance(State);
+  Stats.Misery = Misery(State);
   if (!Stats.VoterMean) return Stats;
 
-  // With voters the turnout is at least half a vote per voter, so the shares are defined.
+  // With voters the turnout is at least half a vote per voter (every voter's, under the nearest-party
+  // vote), so the shares are defined.
   double SumOfSquares = 0.0;
   double Distance = 0.0;
   for (int p = 1; p <= PartyCount; ++p) {

@@ -1,7 +1,7 @@
 // The few numbers a researcher wants of a finished run: each party's share of the last count, the
 // effective number of parties 1 / sum(share^2), the parties' mean distance from the voters' mean
 // point (eccentricity) in pixels of the plane, and the research quantities of the model
-// (ResearchSummary.h). Without voters there is no mean point and nothing to share, so every such
+// (ResearchSummary.h), the turnout and the shares under the run's vote model. Without voters there is no mean point and nothing to share, so every such
 // number is absent rather than a made-up zero; the tables write it as an empty field.
 #pragma once
 
@@ -21,9 +21,11 @@ struct TRunStats {
   std::optional<TPlanePoint> VoterMean;
   double Turnout = 0.0;
   std::optional<double> MeanNearestDistance;
+  std::optional<double> Misery;
 };
 
-// From the parties' Votes (the run's last count) and cells, and the voters, as State holds them.
-TRunStats RunStatsOf(const TModelState& State);
+// From the parties' Votes (the run's last count, made under VoteModel) and cells, and the voters,
+// as State holds them.
+TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel = TVoteModel::Probabilistic);
 
 }  // namespace quorvane

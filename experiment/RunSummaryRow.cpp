@@ -43,6 +43,12 @@ const TTableColumns<TRunSummaryRow>& RunSummaryColumns() {
     C.push_back(RealColumn<R>("voter_mean_y", [](const R& Row) { return Row.VoterMeanY; }));
     C.push_back(RealColumn<R>("turnout", [](const R& Row) { return TMaybe(Row.Turnout); }));
     C.push_back(RealColumn<R>("mean_nearest_distance", [](const R& Row) { return Row.MeanNearestDistance; }));
+    TTableColumn<R> Rules =
+        WordColumn<R>("rules", [](const R& Row) -> const std::string& { return RuleSetWord(Row.Settings.Rules); });
+    Rules.OfSettings = true;
+    C.push_back(std::move(Rules));
+    C.push_back(VoteModelColumn<R>());
+    C.push_back(RealColumn<R>("misery", [](const R& Row) { return Row.Misery; }));
     return C;
   }();
   return Columns;

@@ -27,12 +27,14 @@ struct TRunSummaryRow {
   std::optional<double> VoterMeanY;
   double Turnout = 0.0;
   std::optional<double> MeanNearestDistance;
+  std::optional<double> Misery;
   friend bool operator==(const TRunSummaryRow&, const TRunSummaryRow&) = default;
 };
 
 // run .. run_in_sequence, party1_x, party1_y, party1_share .. party<MaxParties>_share,
 // effective_parties, eccentricity, first_still_round, voters, rounds_made, voter_mean_x,
-// voter_mean_y, turnout, mean_nearest_distance.
+// voter_mean_y, turnout, mean_nearest_distance, rules (the rule set as the settings write it),
+// vote_model, misery.
 const TTableColumns<TRunSummaryRow>& RunSummaryColumns();
 
 }  // namespace quorvane

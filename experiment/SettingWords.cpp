@@ -13,12 +13,26 @@ const std::vector<std::string>& PopularityWords() {
   return Words;
 }
 
+const std::vector<std::string>& VoteModelWords() {
+  static const std::vector<std::string> Words{"probabilistic", "nearest"};
+  return Words;
+}
+const std::vector<std::string>& PartyRuleWords() {
+  static const std::vector<std::string> Words{"climber", "sticker", "aggregator", "hunter", "predator"};
+  return Words;
+}
+
 const std::string& DistributionWord(TDistribution Distribution) {
   return DistributionWords()[static_cast<std::size_t>(Distribution)];
 }
 const std::string& PopularityWord(TPopularity Popularity) {
   return PopularityWords()[static_cast<std::size_t>(Popularity)];
 }
+
+const std::string& VoteModelWord(TVoteModel VoteModel) {
+  return VoteModelWords()[static_cast<std::size_t>(VoteModel)];
+}
+const std::string& PartyRuleWord(TPartyRule Rule) { return PartyRuleWords()[static_cast<std::size_t>(Rule)]; }
 
 const std::string& DistributionName(TDistribution Distribution, bool FromFile) {
   static const std::string File = "file";

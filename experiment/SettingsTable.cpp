@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "RuleSet.h"
 #include "SettingWords.h"
 #include "model/ModelSettings.h"
 
@@ -187,6 +188,18 @@ void ApplySeeds(TExperimentSettings& Settings, const std::vector<std::string>& T
 
 std::string NoCheck(const std::string&, const TSettingNamer&) { return {}; }
 
+// Empty when every item of Text is a rule set.
+std::string CheckRuleSets(const std::string& Text, const TSettingNamer& = {}) {
+  for (const std::string& Item : Items(Text)) {
+    if (Item.empty())
+      return Quote(Text) + " has an empty item; give one or more rule sets separated by commas, each one of " +
+             Joined(PartyRuleWords()) + " for every party or one per party joined by '+'";
+    std::string Error;
+    if (!ParseRuleSet(Item, Error)) return Error;
+  }
+  return {};
+}
+
 std::vector<TSetting> MakeTable() {
   const unsigned Population = UsePopulation, Run = UseRun, Sweep = UseSweep;
   using TSettings = TExperimentSettings;
@@ -243,6 +256,32 @@ std::vector<TSetting> MakeTable() {
              &TSweepAxes::Rounds),
       Words({.Name = "popularity", .Uses = Run | Sweep, .Help = "Popularity rule: constant, or votes dependent"},
             PopularityWords(), &TSweepAxes::PopularityRules),
+      // Whether a set of one rule per party fits the parties is known once the settings are finished.
+      {.Name = "rules",
+       .Kind = TKind::RuleSets,
+       .Axis = true,
+       .Uses = Run | Sweep,
+       .TypeName = Joined(PartyRuleWords()) + "[+...]",
+       .Default = RuleSetWord(DefaultAxes().RuleSets.front()),
+       .Help = "Decision rule of the parties: one rule for every party, or one per party joined by '+', party 1's "
+               "first (hunter+sticker: party 1 hunts, party 2 sticks)",
+       .Check = CheckRuleSets,
+       .Apply = [](TSettings& Settings, const TTexts& Texts) {
+         Settings.Axes.RuleSets = ListValues<TRuleSet>(Texts, [](const std::string& Item) {
+           std::string Unused;
+           return *ParseRuleSet(Item, Unused);
+         });
+       },
+       .Describe = [](const TSettings& Settings) -> TSettingValue {
+         TList Sets;
+         for (const TRuleSet& Set : Settings.Axes.RuleSets) Sets.emplace_back(RuleSetWord(Set));
+         return Sets;
+       }},
+      Words({.Name = "vote_model",
+             .Uses = Run | Sweep,
+             .Help = "How a voter's vote is shared: probabilistic, by the model's utilities, or nearest, whole to the "
+                     "nearest party (a tie split evenly)"},
+            VoteModelWords(), &TSweepAxes::VoteModels),
       {.Name = "electorate",
        .Kind = TKind::Path,
        .Uses = Population | Sweep,
@@ -379,6 +418,25 @@ std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& N
     }
   }
 
+  // A set of one rule per party fits runs of that many parties only.
+  for (const TRuleSet& Set : Axes.RuleSets) {
+    if (!Set.PerParty()) continue;
+    for (const int Parties : Axes.Parties)
+      if (Parties != Set.Named)
+        return Problem("rules", Quote(RuleSetWord(Set)) + " names " + std::to_string(Set.Named) +
+                                    " rules, one per party, but " + Name("parties") + " " + std::to_string(Parties) +
+                                    " makes runs of " + std::to_string(Parties) +
+                                    " parties; give one rule per party, or one rule for every party");
+  }
+  // The popularity weights enter the probabilistic vote only.
+  const auto Has = [](const auto& Values, auto Value) {
+    return std::find(Values.begin(), Values.end(), Value) != Values.end();
+  };
+  if (Has(Axes.VoteModels, TVoteModel::Nearest) && Has(Axes.PopularityRules, TPopularity::VotesDependent))
+    return Problem("vote_model", "nearest cannot be given with " + Name("popularity") +
+                                     " votes: the popularity weights are defined for the probabilistic vote model "
+                                     "only; make a sweep of each");
+
   // The whole sweep's runs, counted without building anything.
   uint64_t Total = static_cast<uint64_t>(Settings.Runs);
   bool Fits = true;
@@ -386,7 +444,7 @@ std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& N
   for (const uint64_t Values : Axes.Sizes()) Fits = Fits && Multiplied(Total, Values == 0 ? 1 : Values);
   if (!Fits)
     return Problem("runs", "the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties "
-                           "x rounds x popularity rules x " +
+                           "x rule sets x vote models x rounds x popularity rules x " +
                                Name("runs") + "); make it smaller or split it into several sweeps");
 
   // Read last, once everything cheap to check is right: the file may be large.

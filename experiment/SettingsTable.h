@@ -47,6 +47,7 @@ struct TSetting {
     Cells,     // "X,Y;X,Y;..." cells of the grid
     Switch,    // on when given; takes no value
     Shard,     // "K/N"
+    RuleSets,  // an axis of rule sets: one rule, or one per party joined by '+' (a list: separated by commas)
     Recorded,  // no value to give: a fact the records keep beside the settings
   };
   std::string Name{};  // the keyword; the flag is FlagName(Name)
@@ -77,13 +78,15 @@ const TSetting& Setting(std::string_view Name);
 using TFileDigest = std::function<std::string(std::string_view Bytes)>;
 
 // What only the settings as a whole can tell, checked once every setting has been read: start
-// cells for one number of parties, the size of the sweep, and last the electorate file, which is
-// read here (its bytes digested by Digest, when given). Empty, or the message, naming the setting
+// cells for one number of parties, rule sets of one rule per party for every number of parties, a
+// vote model that the popularity rules allow, the size of the sweep, and last the electorate file,
+// which is read here (its bytes digested by Digest, when given). Empty, or the message, naming the setting
 // through Name.
 std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& Name, const TFileDigest& Digest = {});
 
-// Reads the given settings (name, texts) into fresh typed settings, checked one by one in the
-// table's order, then as a whole: the way a front end without a parser of its own takes them.
+// Reads the given settings (name, texts) into Settings (fresh ones, or ones that hold what the
+// caller already knows, such as the parties of a population a run is made on), checked one by one
+// in the table's order, then as a whole: the way a front end without a parser of its own takes them.
 // Empty, or the one message a front end shows, beginning with the setting's name.
 std::string ReadSettings(const std::vector<std::pair<std::string, std::vector<std::string>>>& Given,
                          TExperimentSettings& Settings, const TSettingNamer& Name, const TFileDigest& Digest = {});

@@ -2,7 +2,11 @@
 // keeps returning to positions it has held before, and the engine's memory of results then makes
 // later rounds cheap, more so with few parties. Between the table's rounds the weight is
 // interpolated, beyond its last it grows with the last step's slope; all in integers, so the cuts
-// are the same on every machine. Sums are taken in 128 bits: an item weighs at most 2^30 and a
+// are the same on every machine. The other decision rules and the nearest-party vote are weighed
+// from the same table and two measured rates rather than tables of their own, since their mixtures
+// are too many to measure: what decides their cost is whether the parties come to rest (the memory
+// then answers, as for the climbers) or keep moving (every round is worked out, at a cost that
+// follows the looks at the voters). Sums are taken in 128 bits: an item weighs at most 2^30 and a
 // sweep has at most 10^9 < 2^30 items, so a total times any K or N below 2^64 stays below 2^124.
 #include "ShardCuts.h"
 
@@ -74,17 +78,80 @@ int64_t TableWeight(int Distribution, int Parties, int64_t Rounds) {
   return W0 + (W1 - W0) * (Rounds - R0) / (R1 - R0);
 }
 
-}  // namespace
+// The table's weight, or for voters of one's own the mean of the three distributions'.
+int64_t TableWeightOf(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds) {
+  return Distribution ? TableWeight(static_cast<int>(*Distribution), Parties, Rounds)
+                      : (TableWeight(0, Parties, Rounds) + TableWeight(1, Parties, Rounds) +
+                         TableWeight(2, Parties, Rounds)) / 3;
+}
 
-uint64_t ItemWeight(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds, int64_t Voters) {
-  // Voters of one's own: the mean of the three distributions.
-  const int64_t Table = Distribution ? TableWeight(static_cast<int>(*Distribution), Parties, Rounds)
-                            : (TableWeight(0, Parties, Rounds) + TableWeight(1, Parties, Rounds) +
-                               TableWeight(2, Parties, Rounds)) / 3;
+// A weight for 10,000 voters scaled to Voters.
+uint64_t ForVoters(int64_t Table, int64_t Voters) {
   const uint64_t Base = static_cast<uint64_t>(std::max<int64_t>(1, Table));
   const uint64_t VoterFactor = 1 + static_cast<uint64_t>(std::clamp<int64_t>(Voters, 0, 1000000)) / 1000;
   // At 10,000 voters the factor is 11: the table's figures are for that many voters.
   return std::clamp<uint64_t>(Base * VoterFactor / 11, 1, MostItemWeight);
+}
+
+// A look (one pass over the voters) in a round worked out in full, in thousandths of a weight unit
+// at 10,000 voters, from the measured slopes of runs that keep moving (4 to 10 parties, 200 to 2,000
+// rounds): a look of the count or of an aggregator's turn, under the probabilistic and under the
+// nearest-party vote (hunters alone, and with an aggregator and a predator), and a look at a trial
+// cell of a climber's turn (climbers under the nearest-party vote, once their count is taken out).
+constexpr std::array<int64_t, 2> CountLookThousandths{37, 45};
+constexpr int64_t TrialLookThousandths = 35;
+// The looks of each rule's turn, climber .. predator; a climber's are at its trial cells.
+constexpr std::array<uint64_t, PartyRuleCount> TurnLooks{9, 0, 1, 0, 0};
+// A round's bookkeeping per party of a system at rest (shuffle, log line, rows): 1/400 of a unit.
+constexpr int64_t PartyRoundsPerUnit = 400;
+
+}  // namespace
+
+uint64_t ItemWeight(std::optional<TDistribution> Distribution, int Parties, int64_t Rounds, int64_t Voters) {
+  return ForVoters(TableWeightOf(Distribution, Parties, Rounds), Voters);
+}
+
+uint64_t RoundLooks(const TRuleSet& Rules, int Parties) {
+  Parties = std::clamp(Parties, 1, MaxParties);
+  uint64_t Looks = static_cast<uint64_t>(Parties);  // the count
+  for (int p = 1; p <= Parties; ++p) Looks += TurnLooks[static_cast<std::size_t>(Rules.Of(p))];
+  return Looks;
+}
+
+bool KeepsMoving(const TRuleSet& Rules, TVoteModel VoteModel, int Parties) {
+  Parties = std::clamp(Parties, 1, MaxParties);
+  std::array<int, PartyRuleCount> Count{};
+  for (int p = 1; p <= Parties; ++p) ++Count[static_cast<std::size_t>(Rules.Of(p))];
+  const int Climbers = Count[static_cast<std::size_t>(TPartyRule::Climber)];
+  const int Hunters = Count[static_cast<std::size_t>(TPartyRule::Hunter)];
+  const int Answering = Climbers + Count[static_cast<std::size_t>(TPartyRule::Aggregator)] +
+                        Count[static_cast<std::size_t>(TPartyRule::Predator)];
+  if (Hunters >= 2 || (Hunters == 1 && Answering > 0)) return true;
+  return VoteModel == TVoteModel::Nearest && Climbers >= 2 && Parties >= 3;
+}
+
+uint64_t ItemWeight(const TItemCost& Item) {
+  const int Parties = std::clamp(Item.Parties, 1, MaxParties);
+  const int64_t Rounds = std::clamp<int64_t>(Item.Rounds, 1, MostWeightedRounds);
+  const int64_t Table = TableWeightOf(Item.Distribution, Parties, Rounds);
+  const uint64_t Looks = RoundLooks(Item.Rules, Parties);
+  const uint64_t ClimbersLooks = RoundLooks(TRuleSet{}, Parties);
+  if (Looks == ClimbersLooks && Item.VoteModel == TVoteModel::Probabilistic) return ForVoters(Table, Item.Voters);
+  const int64_t AtRest = TableWeightOf(Item.Distribution, Parties, 1) + Rounds * Parties / PartyRoundsPerUnit;
+  int64_t Weight = 0;
+  if (KeepsMoving(Item.Rules, Item.VoteModel, Parties)) {
+    int64_t TrialLooks = 0;
+    for (int p = 1; p <= Parties; ++p)
+      if (Item.Rules.Of(p) == TPartyRule::Climber) TrialLooks += TurnLooks[0];
+    const int64_t CountLooks = static_cast<int64_t>(Looks) - TrialLooks;
+    const int64_t RoundThousandths =
+        CountLooks * CountLookThousandths[static_cast<std::size_t>(Item.VoteModel)] + TrialLooks * TrialLookThousandths;
+    Weight = AtRest + Rounds * RoundThousandths / 1000;
+  } else {
+    Weight = AtRest + std::max<int64_t>(0, Table - AtRest) * static_cast<int64_t>(Looks) /
+                          static_cast<int64_t>(ClimbersLooks);
+  }
+  return ForVoters(Weight, Item.Voters);
 }
 
 TShardCuts::TShardCuts(std::vector<TCostBlock> Blocks, uint64_t Repeats) : Period(std::move(Blocks)), Repeats(Repeats) {

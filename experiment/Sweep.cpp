@@ -8,7 +8,8 @@ namespace quorvane {
 
 const TSweepAxes& DefaultAxes() {
   static const TSweepAxes Axes{
-      {}, {TDistribution::Unimodal}, {WindowVoters}, {5}, {50}, {TPopularity::Constant}, false};
+      {}, {TDistribution::Unimodal}, {WindowVoters}, {5}, {50}, {TPopularity::Constant}, false, {TRuleSet{}},
+      {TVoteModel::Probabilistic}};
   return Axes;
 }
 
@@ -30,6 +31,10 @@ TSweepItem TSweep::At(uint64_t Index) const {
   Rest /= Axes.PopularityRules.size();
   Item.Rounds = Axes.Rounds[Rest % Axes.Rounds.size()];
   Rest /= Axes.Rounds.size();
+  Item.VoteModel = Axes.VoteModels[Rest % Axes.VoteModels.size()];
+  Rest /= Axes.VoteModels.size();
+  Item.Rules = Axes.RuleSets[Rest % Axes.RuleSets.size()];
+  Rest /= Axes.RuleSets.size();
   Item.PartyCount = Axes.Parties[Rest % Axes.Parties.size()];
   Rest /= Axes.Parties.size();
   Item.VoterCount = Axes.Voters[Rest % Axes.Voters.size()];
@@ -40,16 +45,23 @@ TSweepItem TSweep::At(uint64_t Index) const {
 }
 
 TSweep::TRange TSweep::Shard(uint64_t K, uint64_t N) const {
-  // An item's cost depends on its distribution, voters, parties and rounds: one block for each of
-  // their combinations, of the popularity rules times the seeds.
+  // An item's cost depends on its distribution, voters, parties, rule set, vote model and rounds:
+  // one block for each of their combinations, of the popularity rules times the seeds.
   std::vector<TCostBlock> Blocks;
   const uint64_t BlockItems = static_cast<uint64_t>(Axes.PopularityRules.size()) * Axes.Seeds.size();
   for (const TDistribution Distribution : Axes.Distributions)
     for (const int32_t Voters : Axes.Voters)
       for (const int Parties : Axes.Parties)
-        for (const int32_t Rounds : Axes.Rounds)
-          Blocks.push_back({BlockItems, ItemWeight(Axes.FromFile ? std::nullopt : std::optional(Distribution), Parties,
-                                                   Rounds, Voters)});
+        for (const TRuleSet& Rules : Axes.RuleSets)
+          for (const TVoteModel VoteModel : Axes.VoteModels)
+            for (const int32_t Rounds : Axes.Rounds)
+              Blocks.push_back({BlockItems, ItemWeight({.Distribution = Axes.FromFile ? std::nullopt
+                                                                                      : std::optional(Distribution),
+                                                        .Parties = Parties,
+                                                        .Rounds = Rounds,
+                                                        .Voters = Voters,
+                                                        .Rules = Rules,
+                                                        .VoteModel = VoteModel})});
   const TShardCuts::TRange Range = TShardCuts(std::move(Blocks), 1).Shard(K, N);
   return {Range.First, Range.Last};
 }

@@ -1,5 +1,5 @@
-// The conversion from a Python value to a row's text is by kind only, never by setting, so a new
-// row needs nothing here.
+// The conversion from a Python value to a row's text is by kind only (and, for rule sets, by call),
+// never by setting, so a new row needs nothing here.
 #include "Keywords.h"
 
 #include <pybind11/stl.h>
@@ -33,8 +33,8 @@ std::string JoinedItems(py::handle Value, const char* Separator,
 
 bool IsIterable(py::handle Value) { return py::hasattr(Value, "__iter__") && !py::isinstance<py::str>(Value); }
 
-// A value as the text its row reads.
-std::string RowText(const TSetting& Row, py::handle Value) {
+// A value as the text its row reads in a call of Use.
+std::string RowText(const TSetting& Row, py::handle Value, unsigned Use) {
   const py::module_ Os = py::module_::import("os");
   if (py::isinstance<py::str>(Value)) return Value.cast<std::string>();
   if (py::isinstance<py::bytes>(Value) || py::isinstance(Value, Os.attr("PathLike")))
@@ -42,6 +42,11 @@ std::string RowText(const TSetting& Row, py::handle Value) {
   if (Row.Kind == TSetting::TKind::Cells && IsIterable(Value))
     return JoinedItems(Value, ";", [](py::handle Pair) { return IsIterable(Pair) ? JoinedItems(Pair, ",") : Text(Pair); });
   if (Row.Kind == TSetting::TKind::Shard && IsIterable(Value)) return JoinedItems(Value, "/");
+  // A sweep's list of rule sets, each a word or a list of rules; a run's one set, as a list of rules.
+  if (Row.Kind == TSetting::TKind::RuleSets && IsIterable(Value)) {
+    if (Use != UseSweep) return JoinedItems(Value, "+");
+    return JoinedItems(Value, ",", [](py::handle Set) { return IsIterable(Set) ? JoinedItems(Set, "+") : Text(Set); });
+  }
   // Only seeds read "A..B"; a range of any other setting is its list of values.
   const bool TakesRanges = Row.Kind == TSetting::TKind::Seeds || Row.Kind == TSetting::TKind::Seed;
   if (TakesRanges && py::isinstance(Value, py::module_::import("builtins").attr("range"))) {
@@ -54,7 +59,7 @@ std::string RowText(const TSetting& Row, py::handle Value) {
 
 }  // namespace
 
-TExperimentSettings SettingsFromKeywords(const py::dict& Keywords, unsigned Use) {
+TExperimentSettings SettingsFromKeywords(const py::dict& Keywords, unsigned Use, TExperimentSettings Base) {
   std::vector<std::pair<std::string, std::vector<std::string>>> Given;
   for (const auto& [Key, Value] : Keywords) {
     const std::string Name = Key.cast<std::string>();
@@ -67,19 +72,19 @@ TExperimentSettings SettingsFromKeywords(const py::dict& Keywords, unsigned Use)
       if (Value.cast<bool>()) Given.push_back({Name, {"on"}});
       continue;
     }
-    Given.push_back({Name, {RowText(*Row, Value)}});
+    Given.push_back({Name, {RowText(*Row, Value, Use)}});
   }
-  TExperimentSettings Settings;
   const auto Keyword = [](std::string_view Name) { return std::string(Name); };
-  if (std::string Problem = ReadSettings(Given, Settings, Keyword); !Problem.empty()) throw TKeywordError(Problem);
-  return Settings;
+  if (std::string Problem = ReadSettings(Given, Base, Keyword); !Problem.empty()) throw TKeywordError(Problem);
+  return Base;
 }
 
 py::list SettingRows() {
   py::list Rows;
   for (const TSetting& Row : SettingsTable()) {
     if (Row.Kind == TSetting::TKind::Recorded) continue;
-    static const char* const Kinds[] = {"words", "wholes", "seed", "seeds", "path", "cells", "switch", "shard", "recorded"};
+    static const char* const Kinds[] = {"words", "wholes", "seed",  "seeds", "path",
+                                        "cells", "switch", "shard", "rules", "recorded"};
     py::dict Fields;
     Fields["name"] = Row.Name;
     Fields["kind"] = Kinds[static_cast<int>(Row.Kind)];

@@ -186,25 +186,37 @@ std::unique_ptr<TPopulation> MakePopulation(const py::dict& Keywords, std::optio
   return std::make_unique<TPopulation>(std::move(Settings));
 }
 
-// A run's settings from the keywords of the settings a run takes; a run takes one value of each.
-TRunSettings RunSettingsOf(const py::dict& Keywords) {
-  const TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseRun);
-  for (const auto& [Name, Values] : {std::pair{"rounds", Settings.Axes.Rounds.size()},
-                                     std::pair{"popularity", Settings.Axes.PopularityRules.size()}})
+// A run's settings from the keywords of the settings a run takes, for a population of Parties
+// parties (a rule set of one rule per party must have that many); a run takes one value of each.
+// The engine's settings come from the item as a sweep's do.
+std::pair<TRunSettings, TRuleSet> RunSettingsOf(const py::dict& Keywords, int Parties) {
+  TExperimentSettings Known;
+  Known.Axes.Parties = {Parties};
+  const TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseRun, std::move(Known));
+  const TSweepAxes& Axes = Settings.Axes;
+  for (const auto& [Name, Values] :
+       {std::pair{"rounds", Axes.Rounds.size()}, std::pair{"popularity", Axes.PopularityRules.size()},
+        std::pair{"rules", Axes.RuleSets.size()}, std::pair{"vote_model", Axes.VoteModels.size()}})
     if (Values != 1)
       throw TKeywordError(std::string(Name) + ": a run takes one value, not " + std::to_string(Values) +
                           "; make a sweep for several");
-  TRunSettings Run;
-  Run.MaxRound = Settings.Axes.Rounds.front();
-  Run.Popularity = Settings.Axes.PopularityRules.front();
-  Run.StopWhenStill = Settings.StopWhenStill;
-  return Run;
+  TSweepItem Item;
+  Item.PartyCount = Parties;
+  Item.Rounds = Axes.Rounds.front();
+  Item.Popularity = Axes.PopularityRules.front();
+  Item.Rules = Axes.RuleSets.front();
+  Item.VoteModel = Axes.VoteModels.front();
+  return {Settings.RunOf(Item), Item.Rules};
 }
 
-py::dict RunSettingsDict(const TRunSettings& Settings) {
+// In the order of the run's keywords.
+py::dict RunSettingsDict(const TRunRecord& Record) {
+  const TRunSettings& Settings = Record.Settings;
   py::dict Fields;
   Fields["rounds"] = Settings.MaxRound;
   Fields["popularity"] = PopularityWord(Settings.Popularity);
+  Fields["rules"] = RuleSetWord(Record.Rules);
+  Fields["vote_model"] = VoteModelWord(Settings.VoteModel);
   Fields["stop_when_still"] = Settings.StopWhenStill;
   return Fields;
 }
@@ -257,7 +269,7 @@ PYBIND11_MODULE(_core, Module) {
                                            {R.PartyCount * 8, 8, 4}, Self);
                              })
       .def_property_readonly("log_text", [](const TRunRecord& R) { return R.Log; })
-      .def_property_readonly("settings", [](const TRunRecord& R) { return RunSettingsDict(R.Settings); })
+      .def_property_readonly("settings", &RunSettingsDict)
       .def("rows", [](const TRunRecord& R) { return RunTableArrays(RoundColumns(), R.Rows.Rounds); })
       .def("summary", [](const TRunRecord& R) { return RunTableArrays(RunSummaryColumns(), R.Rows.Summaries); })
       .def("party_summary",
@@ -289,10 +301,10 @@ PYBIND11_MODULE(_core, Module) {
       .def(
           "run",
           [](TPopulation& P, const py::dict& Keywords) {
-            const TRunSettings Settings = RunSettingsOf(Keywords);
+            const auto [Settings, Rules] = RunSettingsOf(Keywords, P.State().PartyCount);
             const auto Poll = SignalPoll();
             const py::gil_scoped_release Released;
-            return P.Run(Settings, Poll);
+            return P.Run(Settings, Rules, Poll);
           },
           py::arg("settings"))
       .def("map_image",

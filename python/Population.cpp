@@ -26,10 +26,12 @@ TPopulation::TPopulation(TExperimentSettings Settings) : Experiment(std::move(Se
   Simulation.NewPopulation(Population, First.Seed);
 }
 
-TSweepItem TPopulation::ItemOf(const TRunSettings& Run) const {
+TSweepItem TPopulation::ItemOf(const TRunMade& Run) const {
   TSweepItem Of = First;
-  Of.Rounds = Run.MaxRound;
-  Of.Popularity = Run.Popularity;
+  Of.Rounds = Run.Settings.MaxRound;
+  Of.Popularity = Run.Settings.Popularity;
+  Of.Rules = Run.Rules;
+  Of.VoteModel = Run.Settings.VoteModel;
   return Of;
 }
 
@@ -43,19 +45,22 @@ std::vector<int32_t> TPopulation::Cells() {
   return Cells;
 }
 
-std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, const std::function<void()>& Poll) {
+std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, const TRuleSet& Rules,
+                                             const std::function<void()>& Poll) {
   CheckRunSettings(RunSettings);
   const std::lock_guard<std::mutex> Guard(Turn);
   auto Record = std::make_shared<TRunRecord>();
   Record->Number = Runs.size() + 1;
   Record->Settings = RunSettings;
+  Record->Rules = Rules;
+  const TRunMade Made{RunSettings, Rules};
   TModel& Model = Simulation.Model();
   TModelState& State = Model.State;
   const auto Grid = State.Grid;
   const auto Parties = State.Parties;
   const TRandom Random = Model.Random;
   try {
-    TRunCapture Capture(Model, ItemOf(RunSettings), *Record, nullptr, Poll);
+    TRunCapture Capture(Model, ItemOf(Made), *Record, nullptr, Poll);
     Simulation.Run(RunSettings, Capture);
     Capture.Finish();
   } catch (...) {
@@ -64,7 +69,7 @@ std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, co
     Model.Random = Random;
     throw;
   }
-  Runs.push_back({RunSettings});
+  Runs.push_back(Made);
   return Record;
 }
 
@@ -80,11 +85,11 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
   }
   try {
     while (Pictures->RunsPainted < Number) {
-      const TRunSettings& RunSettings = Runs[Pictures->RunsPainted].Settings;
+      const TRunMade& Made = Runs[Pictures->RunsPainted];
       TRunRecord Unused;
       Unused.Number = Pictures->RunsPainted + 1;
-      TRunCapture Capture(Pictures->Simulation.Model(), ItemOf(RunSettings), Unused, &Pictures->Pictures.Painter(), Poll);
-      Pictures->Simulation.Run(RunSettings, Capture);
+      TRunCapture Capture(Pictures->Simulation.Model(), ItemOf(Made), Unused, &Pictures->Pictures.Painter(), Poll);
+      Pictures->Simulation.Run(Made.Settings, Capture);
       Pictures->Charts.push_back(Pictures->Pictures.Chart().copy());
       ++Pictures->RunsPainted;
     }

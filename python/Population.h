@@ -44,9 +44,11 @@ class TPopulation {
     return Runs.size();
   }
 
-  // One run on the population as it stands. Poll is called at every round and may throw: the run
-  // is then abandoned and the population is put back as it was before it.
-  std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const std::function<void()>& Poll);
+  // One run on the population as it stands, its parties' rules as Rules names them (Settings.Rules
+  // is Rules.ForParties()). Poll is called at every round and may throw: the run is then abandoned
+  // and the population is put back as it was before it.
+  std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const TRuleSet& Rules,
+                                  const std::function<void()>& Poll);
 
   // The map box after the runs so far, and the "Change of Votes" box as it stood after run Number
   // (1 for the first; 0 for the state right after the set-up; std::out_of_range for a run not made).
@@ -57,16 +59,17 @@ class TPopulation {
  private:
   struct TRunMade {
     TRunSettings Settings;
+    TRuleSet Rules;
   };
   struct TPictureModel;
 
   // Brings the picture model up to run Number; its chart at the end of every run on the way is kept.
   void PaintUpTo(uint64_t Number, const std::function<void()>& Poll);
-  TSweepItem ItemOf(const TRunSettings& Settings) const;
+  TSweepItem ItemOf(const TRunMade& Run) const;
 
   std::mutex Turn;
   TExperimentSettings Experiment;
-  TSweepItem First;                 // the item, its rounds and popularity those of the latest run
+  TSweepItem First;                 // the item the population was built from
   TPopulationSettings Population;  // what it builds
   TSimulation Simulation;
   std::vector<TRunMade> Runs;

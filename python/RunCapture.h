@@ -17,6 +17,7 @@ namespace quorvane {
 struct TRunRecord {
   uint64_t Number = 0;  // 1 for the population's first run
   TRunSettings Settings;  // as the run was made
+  TRuleSet Rules;         // the parties' rules as the settings named them
   int PartyCount = 0;
   int32_t RoundsMade = 0;
   std::vector<double> Votes, LastVotes, Popularity;  // RoundsMade x PartyCount, round by round

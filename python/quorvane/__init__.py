@@ -50,13 +50,14 @@ _ANNOTATIONS = {
     "cells": "Sequence[tuple[int, int]] | str | None",
     "switch": "bool",
     "shard": "tuple[int, int] | str | None",
+    "rules": "str | Sequence[str | Sequence[str]] | None",
 }
 
 
 def _annotation(row, use):
     """The type hint of a setting in a call: a population and a run take one value of an axis."""
     if row["axis"] and use != "sweep":
-        return {"wholes": "int | None", "words": "str | None"}[row["kind"]]
+        return {"wholes": "int | None", "words": "str | None", "rules": "str | Sequence[str] | None"}[row["kind"]]
     if row["kind"] == "wholes" and not row["axis"]:
         return "int | None"
     return _ANNOTATIONS[row["kind"]]
@@ -86,6 +87,9 @@ def _docstring(summary, use, notes="", extra=()):
         if not row[use]:
             continue
         text = _FLAG.sub(lambda match: match.group(1).replace("-", "_"), row["help"]) + "."
+        if row["kind"] == "rules":
+            text += (" A list holds rule sets, each a word or a list of rules, one per party." if use == "sweep" else
+                     " A list names one rule per party, party 1's first.")
         if row["axis"] and use == "sweep":
             text += " One value or a list; the sweep takes every value."
         if row["default"]:
@@ -192,7 +196,7 @@ class Run:
 
     @property
     def settings(self):
-        """The run's settings as it was made: rounds, popularity, stop_when_still."""
+        """The run's settings as it was made: rounds, popularity, rules, vote_model, stop_when_still."""
         return dict(self._record.settings)
 
     def __repr__(self):

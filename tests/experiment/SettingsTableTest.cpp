@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RuleSets.h"
 #include "experiment/ExperimentSettings.h"
 #include "experiment/SettingsTable.h"
 #include "output/Sha256.h"
@@ -85,6 +86,8 @@ void ExpectSameSettings(const TExperimentSettings& Got, const TExperimentSetting
   EXPECT_EQ(Got.Axes.Parties, Expected.Axes.Parties);
   EXPECT_EQ(Got.Axes.Rounds, Expected.Axes.Rounds);
   EXPECT_EQ(Got.Axes.PopularityRules, Expected.Axes.PopularityRules);
+  EXPECT_EQ(Got.Axes.RuleSets, Expected.Axes.RuleSets);
+  EXPECT_EQ(Got.Axes.VoteModels, Expected.Axes.VoteModels);
   EXPECT_EQ(Got.Axes.FromFile, Expected.Axes.FromFile);
   EXPECT_EQ(Got.SeedFromClock, Expected.SeedFromClock);
   EXPECT_EQ(Got.ElectoratePath, Expected.ElectoratePath);
@@ -110,6 +113,8 @@ struct TAcceptedCase {
 TEST(SettingsTable, BothFrontEndsReadTheSameTypedSettings) {
   using enum TDistribution;
   using enum TPopularity;
+  using enum TPartyRule;
+  using enum TVoteModel;
   const std::string Voters = ElectorateFile();
   const TAcceptedCase Cases[] = {
       {{}, [](auto&) {}},
@@ -134,6 +139,35 @@ TEST(SettingsTable, BothFrontEndsReadTheSameTypedSettings) {
          S.StartCells = {{1, 1}, {50, 50}, {25, 3}};
        }},
       {{{"start", {""}}}, [](auto&) {}},
+      // A rule set names one rule for every party, or one per party; the sets of one text and of
+      // each occurrence are taken in order.
+      {{{"rules", {"hunter,climber+sticker"}}, {"parties", {"2"}}},
+       [](auto& S) {
+         S.Axes.RuleSets = {RuleSetOf({Hunter}), RuleSetOf({Climber, Sticker})};
+         S.Axes.Parties = {2};
+       }},
+      {{{"rules", {"predator", "aggregator,sticker"}}},
+       [](auto& S) { S.Axes.RuleSets = {RuleSetOf({Predator}), RuleSetOf({Aggregator}), RuleSetOf({Sticker})}; }},
+      {{{"parties", {"10"}},
+        {"rules", {"climber+sticker+aggregator+hunter+predator+predator+hunter+aggregator+sticker+climber"}}},
+       [](auto& S) {
+         S.Axes.Parties = {10};
+         S.Axes.RuleSets = {RuleSetOf({Climber, Sticker, Aggregator, Hunter, Predator, Predator, Hunter, Aggregator,
+                                   Sticker, Climber})};
+       }},
+      {{{"vote_model", {"nearest,probabilistic"}}}, [](auto& S) { S.Axes.VoteModels = {Nearest, Probabilistic}; }},
+      {{{"parties", {"4"}},
+        {"popularity", {"constant"}},
+        {"rules", {"hunter+aggregator+predator+sticker"}},
+        {"vote_model", {"nearest"}}},
+       [](auto& S) {
+         S.Axes.Parties = {4};
+         S.Axes.RuleSets = {RuleSetOf({Hunter, Aggregator, Predator, Sticker})};
+         S.Axes.VoteModels = {Nearest};
+       }},
+      // Popularity by votes with the probabilistic vote: the model's own case.
+      {{{"vote_model", {"probabilistic"}}, {"popularity", {"votes"}}},
+       [](auto& S) { S.Axes.PopularityRules = {VotesDependent}; }},
       {{{"stop_when_still", {"on"}}}, [](auto& S) { S.StopWhenStill = true; }},
       {{{"runs", {"1000000"}}, {"threads", {"256"}}, {"cache_mb", {"0"}}, {"shard", {"2/5"}}},
        [](auto& S) {
@@ -197,11 +231,66 @@ TEST(SettingsTable, BothFrontEndsRefuseWithTheSameMessageApartFromTheNames) {
       {{{"start", {"1,1"}}}, "{start}: 1 start cells for 5 parties"},
       {{{"parties", {"2"}}, {"start", {"3,3;3,3"}}}, "{start}: start cell 3,3 is given twice"},
       {{{"seeds", {"0..4294967295"}}, {"runs", {"2"}}},
-       "{runs}: the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties x rounds x "
-       "popularity rules x {runs}); make it smaller or split it into several sweeps"},
+       "{runs}: the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties x rule sets x "
+       "vote models x rounds x popularity rules x {runs}); make it smaller or split it into several sweeps"},
       {{{"seeds", {"1..1000"}}, {"parties", {"2,3,5,10"}}, {"runs", {"1000000"}}},
-       "{runs}: the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties x rounds x "
-       "popularity rules x {runs}); make it smaller or split it into several sweeps"},
+       "{runs}: the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties x rule sets x "
+       "vote models x rounds x popularity rules x {runs}); make it smaller or split it into several sweeps"},
+      // The new axes count like the others: 10^8 + 1 seeds x 5 rule sets x 2 vote models.
+      {{{"seeds", {"1..100000001"}}, {"rules", {"climber,sticker,hunter,predator,aggregator"}},
+        {"vote_model", {"probabilistic,nearest"}}},
+       "{runs}: the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties x rule sets x "
+       "vote models x rounds x popularity rules x {runs}); make it smaller or split it into several sweeps"},
+      // Rule sets: names, items and their number.
+      {{{"rules", {"hunter,"}}},
+       "{rules}: 'hunter,' has an empty item; give one or more rule sets separated by commas, each one of "
+       "climber|sticker|aggregator|hunter|predator for every party or one per party joined by '+'"},
+      {{{"rules", {""}}},
+       "{rules}: '' has an empty item; give one or more rule sets separated by commas, each one of "
+       "climber|sticker|aggregator|hunter|predator for every party or one per party joined by '+'"},
+      {{{"rules", {"hunterr"}}}, "{rules}: 'hunterr' is not one of climber|sticker|aggregator|hunter|predator"},
+      {{{"rules", {"climber", "sticker,Hunter"}}}, "{rules}: 'Hunter' is not one of climber|sticker|aggregator|hunter|predator"},
+      {{{"rules", {"hunter+sticker+x"}}, {"parties", {"3"}}},
+       "{rules}: 'x' is not one of climber|sticker|aggregator|hunter|predator"},
+      {{{"rules", {"hunter + sticker"}}}, "{rules}: 'hunter ' is not one of climber|sticker|aggregator|hunter|predator"},
+      {{{"rules", {"hunter+"}}},
+       "{rules}: 'hunter+' has an empty rule; give one of climber|sticker|aggregator|hunter|predator for every party, "
+       "or one per party joined by '+'"},
+      {{{"rules", {"sticker,+hunter"}}},
+       "{rules}: '+hunter' has an empty rule; give one of climber|sticker|aggregator|hunter|predator for every party, "
+       "or one per party joined by '+'"},
+      {{{"rules", {"hunter++sticker"}}},
+       "{rules}: 'hunter++sticker' has an empty rule; give one of climber|sticker|aggregator|hunter|predator for every "
+       "party, or one per party joined by '+'"},
+      {{{"rules", {"climber+climber+climber+climber+climber+climber+climber+climber+climber+climber+climber"}}},
+       "{rules}: 'climber+climber+climber+climber+climber+climber+climber+climber+climber+climber+climber' names 11 "
+       "rules; give at most 10, one per party"},
+      {{{"vote_model", {"closest"}}}, "{vote_model}: 'closest' is not one of probabilistic|nearest"},
+      {{{"vote_model", {"nearest,"}}},
+       "{vote_model}: 'nearest,' has an empty item; give one or more of probabilistic|nearest separated by commas"},
+      // A set of one rule per party against every number of parties of the sweep, in order.
+      {{{"rules", {"hunter+sticker"}}},
+       "{rules}: 'hunter+sticker' names 2 rules, one per party, but {parties} 5 makes runs of 5 parties; give one "
+       "rule per party, or one rule for every party"},
+      {{{"parties", {"2,3"}}, {"rules", {"hunter+sticker"}}},
+       "{rules}: 'hunter+sticker' names 2 rules, one per party, but {parties} 3 makes runs of 3 parties; give one "
+       "rule per party, or one rule for every party"},
+      {{{"parties", {"3", "2"}}, {"rules", {"climber,hunter+sticker+predator"}}},
+       "{rules}: 'hunter+sticker+predator' names 3 rules, one per party, but {parties} 2 makes runs of 2 parties; "
+       "give one rule per party, or one rule for every party"},
+      {{{"parties", {"4"}}, {"rules", {"hunter,hunter+aggregator+predator+sticker,sticker+sticker"}}},
+       "{rules}: 'sticker+sticker' names 2 rules, one per party, but {parties} 4 makes runs of 4 parties; give one "
+       "rule per party, or one rule for every party"},
+      // Nearest-party voting anywhere in the sweep with popularity by votes anywhere in it.
+      {{{"vote_model", {"nearest"}}, {"popularity", {"votes"}}},
+       "{vote_model}: nearest cannot be given with {popularity} votes: the popularity weights are defined for the "
+       "probabilistic vote model only; make a sweep of each"},
+      {{{"vote_model", {"probabilistic,nearest"}}, {"popularity", {"constant", "votes"}}},
+       "{vote_model}: nearest cannot be given with {popularity} votes: the popularity weights are defined for the "
+       "probabilistic vote model only; make a sweep of each"},
+      // A bad value is reported before what only the whole can tell.
+      {{{"rules", {"hunter+sticker"}}, {"vote_model", {"x"}}},
+       "{vote_model}: 'x' is not one of probabilistic|nearest"},
       // Excludes: the setting earlier in the table is named first, whichever is given first.
       {{{"seed", {"1"}}, {"seeds", {"2..3"}}}, "{seed} excludes {seeds}; give only one of them"},
       {{{"seeds", {"2..3"}}, {"seed", {"1"}}}, "{seed} excludes {seeds}; give only one of them"},
@@ -309,6 +398,7 @@ TEST(SettingsTable, TheRecordsDescribeTheSettingsInTheDocumentedOrder) {
 
   TExperimentSettings Settings;
   ASSERT_EQ(ReadSettings({{"seeds", {"1..3,9"}}, {"parties", {"3"}}, {"start", {"1,1;2,2;3,3"}},
+                          {"rules", {"hunter+sticker+predator,aggregator"}}, {"vote_model", {"nearest"}},
                           {"electorate", {ElectorateFile()}}, {"stop_when_still", {"on"}}, {"runs", {"2"}},
                           {"threads", {"2"}}, {"shard", {"1/2"}}},
                          Settings, Keyword, Sha256Hex),
@@ -335,12 +425,16 @@ TEST(SettingsTable, TheRecordsDescribeTheSettingsInTheDocumentedOrder) {
   EXPECT_EQ(Sweep["electorate"]["sha256"].get<std::string>().size(), 64u);
   EXPECT_EQ(Sweep["stop_when_still"], true);
   EXPECT_EQ(Sweep["runs"], 2);
+  EXPECT_EQ(Sweep["rules"].dump(), R"(["hunter+sticker+predator","aggregator"])");
+  EXPECT_EQ(Sweep["vote_model"].dump(), R"(["nearest"])");
 
   const nlohmann::ordered_json Defaults = SweepJson(TExperimentSettings{});
   EXPECT_EQ(Defaults["seeds"].dump(), "[]");
   EXPECT_TRUE(Defaults["electorate"].is_null());
   EXPECT_TRUE(Defaults["start"].is_null());
   EXPECT_EQ(Defaults["seed_from_clock"], false);
+  EXPECT_EQ(Defaults["rules"].dump(), R"(["climber"])");
+  EXPECT_EQ(Defaults["vote_model"].dump(), R"(["probabilistic"])");
 }
 
 TEST(ExperimentSettings, AnItemBecomesTheEnginesSettings) {
@@ -367,6 +461,23 @@ TEST(ExperimentSettings, AnItemBecomesTheEnginesSettings) {
   EXPECT_EQ(Run.MaxRound, 17);
   EXPECT_EQ(Run.Popularity, VotesDependent);
   EXPECT_TRUE(Run.StopWhenStill);
+  EXPECT_EQ(Run.VoteModel, TVoteModel::Probabilistic);
+  for (int p = 1; p <= MaxParties; ++p) EXPECT_EQ(Run.Rules[p], TPartyRule::Climber) << "party " << p;
+
+  // A set of one rule per party gives party p the p-th rule; one rule is every party's.
+  using enum TPartyRule;
+  Drawn.Popularity = Constant;
+  Drawn.VoteModel = TVoteModel::Nearest;
+  Drawn.Rules = RuleSetOf({Hunter, Aggregator, Predator});
+  const TRunSettings PerParty = Settings.RunOf(Drawn);
+  EXPECT_EQ(PerParty.VoteModel, TVoteModel::Nearest);
+  EXPECT_EQ(PerParty.Rules[1], Hunter);
+  EXPECT_EQ(PerParty.Rules[2], Aggregator);
+  EXPECT_EQ(PerParty.Rules[3], Predator);
+  EXPECT_FALSE(RunSettingsFault(PerParty).has_value());
+  Drawn.Rules = RuleSetOf({Sticker});
+  const TRunSettings Every = Settings.RunOf(Drawn);
+  for (int p = 1; p <= MaxParties; ++p) EXPECT_EQ(Every.Rules[p], Sticker) << "party " << p;
 
   // An item of a sweep over a file takes the file's voters, whatever its distribution says.
   TExperimentSettings FromFile;

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "RuleSets.h"
 #include "../model/HandPlacedModel.h"
 #include "experiment/RunSummary.h"
 #include "experiment/SeedList.h"
@@ -79,6 +80,66 @@ TEST(Sweep, SeedsInnermostThenPopularityRoundsPartiesVotersDistribution) {
         {Item.Seed, Item.Distribution, Item.VoterCount, Item.PartyCount, Item.Rounds, Item.Popularity});
   }
   EXPECT_EQ(Distinct.size(), Sweep.Size()) << "the full cross product, each item once";
+}
+
+// Every axis with more than one value: the items, numbered in the order of nested loops written
+// out here, outermost first (distribution, voters, parties, rule set, vote model, rounds,
+// popularity, seed), are the sweep's items.
+TEST(Sweep, RuleSetsAndVoteModelsSitBetweenThePartiesAndTheRounds) {
+  using enum TPartyRule;
+  using enum TVoteModel;
+  TSweepAxes Axes{{5, 6}, {Unimodal, Flat}, {100, 7}, {2, 4}, {37, 50}, {Constant, VotesDependent}};
+  Axes.RuleSets = {RuleSetOf({Hunter}), RuleSetOf({Sticker, Predator}), RuleSetOf({Aggregator})};
+  Axes.VoteModels = {Nearest, Probabilistic};
+  const TSweep Sweep(Axes);
+  ASSERT_EQ(Sweep.Size(), 2u * 2 * 2 * 2 * 3 * 2 * 2 * 2);
+  uint64_t Index = 0;
+  for (const TDistribution Distribution : Axes.Distributions)
+    for (const int32_t Voters : Axes.Voters)
+      for (const int Parties : Axes.Parties)
+        for (const TRuleSet& Set : Axes.RuleSets)
+          for (const TVoteModel VoteModel : Axes.VoteModels)
+            for (const int32_t Rounds : Axes.Rounds)
+              for (const TPopularity Popularity : Axes.PopularityRules)
+                for (const uint32_t Seed : {5u, 6u}) {
+                  const TSweepItem Item = Sweep.At(Index);
+                  SCOPED_TRACE(::testing::Message() << "item " << Index);
+                  EXPECT_EQ(Item.Index, Index);
+                  EXPECT_EQ(Item.Distribution, Distribution);
+                  EXPECT_EQ(Item.VoterCount, Voters);
+                  EXPECT_EQ(Item.PartyCount, Parties);
+                  EXPECT_EQ(Item.Rules, Set);
+                  EXPECT_EQ(Item.VoteModel, VoteModel);
+                  EXPECT_EQ(Item.Rounds, Rounds);
+                  EXPECT_EQ(Item.Popularity, Popularity);
+                  EXPECT_EQ(Item.Seed, Seed);
+                  ++Index;
+                }
+  EXPECT_EQ(Index, Sweep.Size());
+}
+
+// One rule set and one vote model, whichever: every item keeps its number and its other settings,
+// so the outputs of a sweep that does not give them stay what they were.
+TEST(Sweep, ASingleRuleSetAndVoteModelLeaveEveryItemsNumber) {
+  const TSweep Plain = SmallSweep();
+  TSweepAxes Axes{{5, 6, 7}, {Unimodal, Flat}, {100, 7}, {2, 10}, {37}, {Constant, VotesDependent}};
+  Axes.RuleSets = {RuleSetOf({TPartyRule::Predator})};
+  Axes.VoteModels = {TVoteModel::Nearest};
+  const TSweep Given(Axes);
+  ASSERT_EQ(Given.Size(), Plain.Size());
+  for (uint64_t i = 0; i < Plain.Size(); ++i) {
+    TSweepItem Item = Given.At(i);
+    EXPECT_EQ(Item.Rules, RuleSetOf({TPartyRule::Predator}));
+    EXPECT_EQ(Item.VoteModel, TVoteModel::Nearest);
+    const TSweepItem Before = Plain.At(i);
+    EXPECT_EQ(Before.Rules, TRuleSet{});
+    EXPECT_EQ(Before.VoteModel, TVoteModel::Probabilistic);
+    EXPECT_EQ(std::tie(Item.Index, Item.Seed, Item.Distribution, Item.VoterCount, Item.PartyCount, Item.Rounds,
+                       Item.Popularity),
+              std::tie(Before.Index, Before.Seed, Before.Distribution, Before.VoterCount, Before.PartyCount,
+                       Before.Rounds, Before.Popularity))
+        << i;
+  }
 }
 
 TEST(Sweep, ShardsAreContiguousSlicesThatCoverTheSweepOnce) {

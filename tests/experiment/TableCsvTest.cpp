@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "RuleSets.h"
+#include "experiment/RuleSet.h"
 #include "experiment/Sweep.h"
 #include "experiment/TableCsv.h"
 
@@ -53,6 +55,69 @@ TEST(TableCsv, EachHeaderNamesItsColumnsOnceInOneLine) {
     for (const std::string& Name : Names) EXPECT_EQ(++Seen[Name], 1) << Name << " in " << *Header;
     EXPECT_EQ(Names.front(), "run");
   }
+}
+
+// The columns of the rules and the vote model (and the research numbers added with them) close each
+// table's row, after every column the tables had before, which keep their places.
+TEST(TableCsv, TheColumnsAddedWithTheRulesCloseEachRow) {
+  std::string Parties;
+  for (int p = 1; p <= MaxParties; ++p) {
+    const std::string Party = "party" + std::to_string(p);
+    Parties += Party + "_x," + Party + "_y," + Party + "_share,";
+  }
+  EXPECT_EQ(CsvHeader(),
+            "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
+            "popularity_weight,voters,rule,vote_model\n");
+  EXPECT_EQ(SummaryHeader(),
+            "run,seed,distribution,parties,rounds,popularity,run_in_sequence," + Parties +
+                "effective_parties,eccentricity,first_still_round,voters,rounds_made,voter_mean_x,voter_mean_y,"
+                "turnout,mean_nearest_distance,rules,vote_model,misery\n");
+  EXPECT_EQ(PartySummaryHeader(),
+            "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,"
+            "final_y,votes,share,distance_to_mean,rule,mean_share\n");
+}
+
+// A row names its own party's rule, a summary the whole set as the settings write it.
+TEST(TableCsv, TheRulesAndTheVoteModelAreWrittenAsTheSettingsNameThem) {
+  using enum TPartyRule;
+  const TRuleSet Three = RuleSetOf({Hunter, Aggregator, Predator});
+  const std::pair<int, const char*> Parties[] = {{1, "hunter"}, {2, "aggregator"}, {3, "predator"}};
+  for (const auto& [Party, Word] : Parties) {
+    TRoundRow Row;
+    Row.Party = Party;
+    Row.Settings.Parties = 3;
+    Row.Settings.Rules = Three;
+    Row.Settings.VoteModel = TVoteModel::Nearest;
+    const auto Line = Written(CsvHeader(), Row);
+    EXPECT_EQ(Line.at("rule"), Word);
+    EXPECT_EQ(Line.at("vote_model"), "nearest");
+    TPartySummaryRow PartyRow;
+    PartyRow.Party = Party;
+    PartyRow.Settings = Row.Settings;
+    PartyRow.MeanShare = 0.125 * Party;
+    const auto PartyLine = Written(PartySummaryHeader(), PartyRow);
+    EXPECT_EQ(PartyLine.at("rule"), Word);
+    EXPECT_EQ(ReadBack(PartyLine.at("mean_share")), 0.125 * Party);
+  }
+  TRunSummaryRow Summary;
+  Summary.Settings.Parties = 3;
+  Summary.Settings.Rules = Three;
+  Summary.Misery = 1234.5;
+  auto Line = Written(SummaryHeader(), Summary);
+  EXPECT_EQ(Line.at("rules"), "hunter+aggregator+predator");
+  EXPECT_EQ(Line.at("vote_model"), "probabilistic");
+  EXPECT_EQ(Line.at("misery"), "1234.5");
+  // One rule for every party, and a run without voters: no misery, no mean share.
+  Summary.Settings.Rules = RuleSetOf({Sticker});
+  Summary.Misery.reset();
+  Line = Written(SummaryHeader(), Summary);
+  EXPECT_EQ(Line.at("rules"), "sticker");
+  EXPECT_EQ(Line.at("misery"), "");
+  TPartySummaryRow Empty;
+  Empty.Party = 2;
+  Empty.Settings.Rules = RuleSetOf({Sticker});
+  EXPECT_EQ(Written(PartySummaryHeader(), Empty).at("rule"), "sticker");
+  EXPECT_EQ(Written(PartySummaryHeader(), Empty).at("mean_share"), "");
 }
 
 // Numbers whose shortest text is not the obvious one, and whole doubles, which are written
@@ -139,6 +204,9 @@ TEST(TableCsv, RowsTogetherAreTheLinesOfEachRowAlone) {
   Rows[5].Settings.Distribution = TDistribution::Flat;
   Rows[6].Settings.Popularity = TPopularity::VotesDependent;
   Rows[7].Settings.Voters = 5;
+  Rows[3].Settings.VoteModel = TVoteModel::Nearest;
+  Rows[5].Settings.Rules = RuleSetOf({TPartyRule::Hunter, TPartyRule::Sticker});
+  Rows[6].Settings.Rules = RuleSetOf({TPartyRule::Hunter, TPartyRule::Sticker});
   std::string Together, Alone;
   AppendCsv(Together, Rows);
   for (const TRoundRow& Row : Rows) AppendCsv(Alone, std::vector<TRoundRow>{Row});

@@ -2,6 +2,8 @@
 the keyword's name in place of the flag's; voters given as an array, which the runner has no flag
 for, are checked as the runner checks an electorate file's."""
 
+import re
+
 import numpy as np
 import pytest
 
@@ -27,6 +29,13 @@ SWEEP_CASES = [
     ("distribution", "normal", "--distribution", "normal"),
     ("distribution", ["flat", "round"], "--distribution", "flat,round"),
     ("popularity", "random", "--popularity", "random"),
+    ("rules", "hunterr", "--rules", "hunterr"),
+    ("rules", ["hunter", "x+sticker"], "--rules", "hunter,x+sticker"),
+    ("rules", "hunter,", "--rules", "hunter,"),
+    ("rules", [["hunter", ""]], "--rules", "hunter+"),
+    ("rules", [["climber"] * 11], "--rules", "+".join(["climber"] * 11)),
+    ("vote_model", "closest", "--vote-model", "closest"),
+    ("vote_model", ["nearest", ""], "--vote-model", "nearest,"),
     ("seeds", "5..3", "--seeds", "5..3"),
     ("seeds", "", "--seeds", ""),
     ("seeds", [1, -1], "--seeds", "1,-1"),
@@ -58,6 +67,28 @@ def test_sweep_refuses_what_the_runner_refuses(keyword, value, flag, text, batch
         qv.sweep(**{"rounds": 20, keyword: value})
     assert str(refused.value) == expected
     assert flag not in str(refused.value)
+
+
+# Messages that name a second setting: the keywords for every flag. The runner's flags, and the
+# package's keywords for the same settings.
+WHOLE_CASES = [
+    ("--parties 2,3 --rules hunter+sticker", dict(parties=[2, 3], rules="hunter+sticker")),
+    ("--parties 4 --rules hunter,hunter+aggregator+predator", dict(parties=4, rules=["hunter", ["hunter", "aggregator",
+                                                                                               "predator"]])),
+    ("--vote-model probabilistic,nearest --popularity votes",
+     dict(vote_model=["probabilistic", "nearest"], popularity="votes")),
+]
+
+
+@pytest.mark.parametrize("flags, keywords", WHOLE_CASES)
+def test_sweep_refuses_what_the_runner_refuses_of_the_settings_as_a_whole(flags, keywords, batch, tmp_path):
+    done = batch(tmp_path, *flags.split(), "--csv", "out.csv", check=False)
+    assert done.returncode == 2 and not (tmp_path / "out.csv").exists()
+    expected = re.sub(r"--([a-z][a-z-]*)", lambda m: m.group(1).replace("-", "_"),
+                      done.stderr.removeprefix("quorvane-batch: ").rstrip("\n"))
+    with pytest.raises(ValueError) as refused:
+        qv.sweep(rounds=20, **keywords)
+    assert str(refused.value) == expected and "--" not in expected
 
 
 def test_a_sweep_too_large_is_refused_by_arithmetic(batch, tmp_path):
@@ -96,6 +127,9 @@ def test_population_refuses_what_the_runner_refuses(keyword, value, flag, text, 
     ("rounds", 1000001, "--rounds", "1000001"),
     ("rounds", 0, "--rounds", "0"),
     ("popularity", "random", "--popularity", "random"),
+    ("rules", "hunterr", "--rules", "hunterr"),
+    ("rules", ["hunter", "hunterr"], "--rules", "hunter+hunterr"),
+    ("vote_model", "closest", "--vote-model", "closest"),
 ])
 def test_run_refuses_what_the_runner_refuses(keyword, value, flag, text, batch, tmp_path):
     expected = runner_message(batch, tmp_path, flag, text).replace(flag, keyword)

@@ -21,6 +21,8 @@ SWEEPS = [
     dict(seeds=[1, 2], parties=[2, 10], rounds=20, popularity="votes"),
     dict(seeds=[5, 6], voters=[0, 2000], parties=4, rounds=[1, 300], stop_when_still=True),
     dict(seeds=[3], voters=0, parties=1, rounds=5),
+    dict(seeds=[4], voters=[0, 300], parties=2, rounds=5, rules=["hunter+sticker", "predator"],
+         vote_model=["nearest", "probabilistic"]),
 ]
 
 
@@ -94,3 +96,17 @@ def test_words_are_categories_in_the_order_they_first_appear(distribution, popul
         assert list(frame["distribution"].cat.categories) == distribution
         assert list(frame["popularity"].cat.categories) == popularity
         assert list(frame["distribution"].unique()) == distribution
+
+
+@pytest.mark.parametrize("rules, vote_model", [(["sticker+hunter", "climber"], ["nearest", "probabilistic"]),
+                                               (["predator", "aggregator+aggregator"], ["probabilistic", "nearest"])])
+def test_the_rules_and_the_vote_model_are_categories_in_the_order_they_first_appear(rules, vote_model):
+    rows, summary, parties = qv.sweep(seeds=[1], voters=100, parties=2, rounds=3, rules=rules, vote_model=vote_model,
+                                      threads=2)
+    assert list(summary["rules"].cat.categories) == rules
+    for frame in (rows, summary):
+        assert list(frame["vote_model"].cat.categories) == vote_model
+    # Each party's rule, party 1's first, in the order the sets name them.
+    first = [rule for words in rules for rule in (words.split("+") if "+" in words else [words] * 2)]
+    for frame in (rows, parties):
+        assert list(frame["rule"].cat.categories) == list(dict.fromkeys(first))

@@ -23,6 +23,10 @@ SWEEPS = [
      "--seeds 5..8 --voters 0,3,2000 --parties 4 --rounds 1,333 --stop-when-still --cache-mb 0"),
     (dict(seeds=[1, 2], parties=3, start=[(1, 1), (25, 25), (50, 50)], rounds=40),
      "--seeds 1,2 --parties 3 --start 1,1;25,25;50,50 --rounds 40"),
+    (dict(seeds=[4, 2], voters=[0, 500], parties=3, rules=["climber", ["hunter", "sticker", "predator"], "aggregator"],
+          vote_model=["nearest", "probabilistic"], rounds=15),
+     "--seeds 4,2 --voters 0,500 --parties 3 --rules climber,hunter+sticker+predator,aggregator "
+     "--vote-model nearest,probabilistic --rounds 15"),
 ]
 
 TABLES = ("--csv", "--summary", "--party-summary")

@@ -148,16 +148,27 @@ def test_a_seed_from_the_clock_is_the_populations_seed():
     assert f"seed={pop.seed}," in repr(pop)
 
 
+RUN_DEFAULTS = dict(rounds=50, popularity="constant", rules="climber", vote_model="probabilistic", stop_when_still=False)
+
+
 @pytest.mark.parametrize("keywords, expected", [
-    ({}, dict(rounds=50, popularity="constant", stop_when_still=False)),
-    (dict(rounds=2, popularity="votes"), dict(rounds=2, popularity="votes", stop_when_still=False)),
+    ({}, {}),
+    (dict(rounds=2, popularity="votes"), dict(rounds=2, popularity="votes")),
     (dict(rounds=[4], popularity=["votes"], stop_when_still=True), dict(rounds=4, popularity="votes",
                                                                           stop_when_still=True)),
-    (dict(rounds="3"), dict(rounds=3, popularity="constant", stop_when_still=False)),
+    (dict(rounds="3"), dict(rounds=3)),
+    # A run's rules: one word, a set joined by '+', or a list of one rule per party.
+    (dict(rounds=3, rules="predator"), dict(rounds=3, rules="predator")),
+    (dict(rounds=3, rules="hunter+sticker", vote_model="nearest"), dict(rounds=3, rules="hunter+sticker",
+                                                                         vote_model="nearest")),
+    (dict(rounds=3, rules=["aggregator", "climber"], vote_model=["probabilistic"]),
+     dict(rounds=3, rules="aggregator+climber")),
+    (dict(rounds=3, rules=("sticker",)), dict(rounds=3, rules="sticker")),
 ])
 def test_a_runs_settings_are_those_it_was_made_with(keywords, expected):
     pop = qv.Population(seed=11, voters=100, parties=2)
     run = pop.run(**keywords)
+    expected = {**RUN_DEFAULTS, **expected}
     assert run.settings == expected
     assert list(run.settings) == parameters(qv.Population.run)
     assert 1 <= run.rounds_made <= expected["rounds"]
@@ -173,6 +184,9 @@ def test_a_runs_settings_are_those_it_was_made_with(keywords, expected):
     ("run", dict(rounds=[1, 2]), "rounds: a run takes one value, not 2; make a sweep for several"),
     ("run", dict(popularity=["constant", "votes"]), "popularity: a run takes one value, not 2; make a sweep for several"),
     ("run", dict(rounds=range(1, 4)), "rounds: a run takes one value, not 3; make a sweep for several"),
+    ("run", dict(rules="hunter,sticker"), "rules: a run takes one value, not 2; make a sweep for several"),
+    ("run", dict(vote_model=["nearest", "probabilistic"]),
+     "vote_model: a run takes one value, not 2; make a sweep for several"),
     ("population", dict(parties=[2, 3]), "parties: a population takes one value, not 2; make a sweep for several"),
     ("population", dict(parties="2,3,4"), "parties: a population takes one value, not 3; make a sweep for several"),
     ("population", dict(distribution=["flat", "bimodal"]),
@@ -203,3 +217,47 @@ def test_a_range_of_a_counted_axis_is_its_list_of_values(name):
     by_list = qv.sweep(**{**fixed, name: [low, low + 1]}).summary
     assert list(by_range[name]) == [low, low + 1]
     assert by_range.equals(by_list)
+
+
+def test_a_runs_rows_name_each_partys_rule():
+    pop = qv.Population(seed=5, voters=100, parties=3)
+    run = pop.run(rounds=4, rules=["hunter", "sticker", "predator"], vote_model="nearest")
+    rows = run.frame()
+    assert list(rows["rule"]) == ["hunter", "sticker", "predator"] * 4
+    assert (rows["vote_model"] == "nearest").all()
+    assert list(run.summary()["rules"]) == ["hunter+sticker+predator"]
+    assert list(run.party_summary()["rule"]) == ["hunter", "sticker", "predator"]
+
+
+@pytest.mark.parametrize("rules, written", [
+    ("hunter", ["hunter"]),
+    ("hunter,sticker+predator", ["hunter", "sticker+predator"]),
+    (["climber", "sticker+predator"], ["climber", "sticker+predator"]),
+    (["climber", ["sticker", "predator"], ("aggregator", "hunter")], ["climber", "sticker+predator", "aggregator+hunter"]),
+    (("predator",), ["predator"]),
+])
+def test_a_sweep_takes_rule_sets_as_words_or_lists_of_rules(rules, written):
+    summary = qv.sweep(seeds=[1], voters=50, parties=2, rounds=2, rules=rules, threads=1).summary
+    assert list(summary["rules"]) == written
+    assert list(summary["rules"].cat.categories) == written
+
+
+@pytest.mark.parametrize("keywords, message", [
+    (dict(rules=["hunter", "sticker", "predator"]),
+     "rules: 'hunter+sticker+predator' names 3 rules, one per party, but parties 2 makes runs of 2 parties; give one "
+     "rule per party, or one rule for every party"),
+    (dict(rules="hunter+"),
+     "rules: 'hunter+' has an empty rule; give one of climber|sticker|aggregator|hunter|predator for every party, or "
+     "one per party joined by '+'"),
+    (dict(rules=["hunter", "Sticker"]), "rules: 'Sticker' is not one of climber|sticker|aggregator|hunter|predator"),
+    (dict(vote_model="nearest", popularity="votes"),
+     "vote_model: nearest cannot be given with popularity votes: the popularity weights are defined for the "
+     "probabilistic vote model only; make a sweep of each"),
+])
+def test_a_run_refuses_rules_that_do_not_fit_its_population(keywords, message, population):
+    runs, cells = population.runs_made, population.cells.copy()
+    with pytest.raises(ValueError) as refused:
+        population.run(**keywords)
+    assert str(refused.value) == message
+    assert population.runs_made == runs
+    np.testing.assert_array_equal(population.cells, cells)

@@ -230,6 +230,41 @@ TEST_F(TJoinCommandTest, AnElectorateFileCountsByItsContentNotItsName) {
   EXPECT_FALSE(fs::exists(Folder / "refused.csv"));
 }
 
+// The rule sets and the vote models are part of the sweep the manifests describe: the shards of a
+// sweep over them join to one process's files, with the settings in the joined manifest, and a
+// shard made with another rule set or vote model is refused.
+TEST_F(TJoinCommandTest, RuleSetsAndVoteModelsArePartOfTheSweepThatJoinCompares) {
+  TScratchFolder Folder("join-rules");
+  const std::string Common = "--seeds 1..3 --voters 500 --parties 2 --rounds 20 --quiet --threads 1 ";
+  const std::string Axes = "--rules climber,hunter+sticker --vote-model probabilistic,nearest ";
+  const auto Made = [&](const std::string& Arguments) {
+    const TOutcome Outcome = RunBatch(Folder.Path, Common + Arguments);
+    ASSERT_EQ(Outcome.Status, 0) << Arguments << ": " << Outcome.Err;
+  };
+  Made(Axes + "--party-summary whole.csv");
+  for (const char* K : {"1", "2", "3"}) Made(Axes + "--shard " + K + "/3 --party-summary part-" + K + ".csv");
+  Made("--rules climber,sticker+hunter --vote-model probabilistic,nearest --shard 2/3 --party-summary rules-2.csv");
+  Made("--rules climber,hunter+sticker --vote-model nearest,probabilistic --shard 2/3 --party-summary vote-2.csv");
+
+  const TOutcome Joined = RunBatch(Folder.Path, "join joined.csv part-3.csv part-1.csv part-2.csv");
+  ASSERT_EQ(Joined.Status, 0) << Joined.Err;
+  EXPECT_EQ(ReadAll(Folder / "joined.csv"), ReadAll(Folder / "whole.csv"));
+  const nlohmann::json Sweep = Manifest(Folder / "joined.csv")["sweep"];
+  EXPECT_EQ(Sweep, Manifest(Folder / "whole.csv")["sweep"]);
+  EXPECT_EQ(Sweep["rules"], nlohmann::json::parse(R"(["climber","hunter+sticker"])"));
+  EXPECT_EQ(Sweep["vote_model"], nlohmann::json::parse(R"(["probabilistic","nearest"])"));
+
+  const std::pair<const char*, const char*> Foreign[] = {{"rules-2.csv", "its sweep.rules differs"},
+                                                         {"vote-2.csv", "its sweep.vote_model differs"}};
+  for (const auto& [Part, Message] : Foreign) {
+    SCOPED_TRACE(Part);
+    const TOutcome Refused = RunBatch(Folder.Path, std::string("join refused.csv part-1.csv ") + Part + " part-3.csv");
+    EXPECT_EQ(Refused.Status, 2);
+    EXPECT_NE(Refused.Err.find(Message), std::string::npos) << Refused.Err;
+    EXPECT_FALSE(fs::exists(Folder / "refused.csv"));
+  }
+}
+
 struct TBadJoin {
   const char* Name;
   std::function<void(const fs::path&)> Prepare;  // changes the copied set

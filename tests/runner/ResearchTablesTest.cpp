@@ -2,11 +2,15 @@
 // the table's own final cells and a small electorate whose mean point is known: the voters' mean
 // point, the turnout, the mean nearest distance, each party's share and distance to the mean, and
 // the start cells of a continuing run. Without voters every mean, share and distance is an empty
-// field and the turnout 0. The manifest names the electorate file by its digest.
+// field and the turnout 0. The manifest names the electorate file by its digest. The columns that
+// came with the decision rules follow theirs: the turnout and shares under each vote model, the
+// misery of the final cells and each party's mean share over the run's counts, worked out from the
+// rows.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -52,10 +56,10 @@ double Number(const std::string& Text) { return std::stod(Text); }
 
 const char* const SummaryTail =
     ",effective_parties,eccentricity,first_still_round,voters,rounds_made,voter_mean_x,voter_mean_y,turnout,"
-    "mean_nearest_distance";
+    "mean_nearest_distance,rules,vote_model,misery";
 const char* const PartyHeader =
     "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,final_y,"
-    "votes,share,distance_to_mean";
+    "votes,share,distance_to_mean,rule,mean_share";
 
 TEST(ResearchTables, ColumnsFollowTheFormulasOnAnElectorateOfOurOwn) {
   TScratchFolder Folder("research");
@@ -81,7 +85,7 @@ TEST(ResearchTables, ColumnsFollowTheFormulasOnAnElectorateOfOurOwn) {
   EXPECT_TRUE(SummaryHeaderLine.ends_with(SummaryTail)) << SummaryHeaderLine;
   EXPECT_TRUE(testing::ReadAll(Folder / "rows.csv").starts_with(
       "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
-      "popularity_weight,voters\n"));
+      "popularity_weight,voters,rule,vote_model\n"));
   for (std::size_t k = 1; k < Rows.size(); ++k) {
     EXPECT_EQ(Cell(Rows, k, "voters"), "4");
     EXPECT_EQ(Cell(Rows, k, "distribution"), "file");
@@ -163,7 +167,7 @@ TEST(ResearchTables, WithoutVotersEveryMeanShareAndDistanceIsEmptyAndTheTurnoutZ
   const auto Summary = Table(testing::ReadAll(Folder / "summary.csv"));
   ASSERT_EQ(Summary.size(), 2u);
   for (const char* Empty : {"party1_share", "party2_share", "party3_share", "effective_parties", "eccentricity",
-                            "voter_mean_x", "voter_mean_y", "mean_nearest_distance"})
+                            "voter_mean_x", "voter_mean_y", "mean_nearest_distance", "misery"})
     EXPECT_EQ(Cell(Summary, 1, Empty), "") << Empty;
   EXPECT_EQ(Cell(Summary, 1, "turnout"), "0");
   EXPECT_EQ(Cell(Summary, 1, "voters"), "0");
@@ -173,6 +177,87 @@ TEST(ResearchTables, WithoutVotersEveryMeanShareAndDistanceIsEmptyAndTheTurnoutZ
     EXPECT_EQ(Cell(Parties, p, "distance_to_mean"), "");
     EXPECT_EQ(Cell(Parties, p, "votes"), "0");
     EXPECT_EQ(Cell(Parties, p, "voters"), "0");
+    EXPECT_EQ(Cell(Parties, p, "mean_share"), "");
+  }
+  // Under the nearest-party vote the turnout is the number of voters: none.
+  const TOutcome Nearest =
+      RunBatch(Folder.Path, "--seed 5 --voters 0 --parties 3 --rounds 40 --vote-model nearest --quiet --summary -");
+  ASSERT_EQ(Nearest.Status, 0) << Nearest.Err;
+  const auto NearestSummary = Table(Nearest.Out);
+  ASSERT_EQ(NearestSummary.size(), 2u);
+  EXPECT_EQ(Cell(NearestSummary, 1, "turnout"), "0");
+  EXPECT_EQ(Cell(NearestSummary, 1, "misery"), "");
+}
+
+TEST(ResearchTables, TheRulesColumnsFollowTheFormulasUnderEachVoteModel) {
+  TScratchFolder Folder("research-rules");
+  const std::vector<std::pair<int, int>> Voters = {{0, 0}, {8, 8}, {100, 60}, {-30, 410}, {200, 200}, {390, 5}};
+  std::string Content = "x,y\n";
+  for (const auto& [X, Y] : Voters) Content += std::to_string(X) + "," + std::to_string(Y) + "\n";
+  { std::ofstream(Folder / "voters.csv", std::ios::binary) << Content; }
+  const TOutcome Run = RunBatch(Folder.Path,
+                                "--seed 2 --electorate voters.csv --parties 3 --rules hunter+aggregator+climber "
+                                "--vote-model probabilistic,nearest --rounds 5 --runs 2 --quiet --csv rows.csv "
+                                "--summary summary.csv --party-summary parties.csv");
+  ASSERT_EQ(Run.Status, 0) << Run.Err;
+  const auto Summary = Table(testing::ReadAll(Folder / "summary.csv"));
+  const auto Parties = Table(testing::ReadAll(Folder / "parties.csv"));
+  const auto Rows = Table(testing::ReadAll(Folder / "rows.csv"));
+  ASSERT_EQ(Summary.size(), 1u + 4);
+  ASSERT_EQ(Parties.size(), 1u + 4 * 3);
+  ASSERT_EQ(Rows.size(), 1u + 4 * 5 * 3);
+  const char* const RuleOf[] = {"", "hunter", "aggregator", "climber"};
+  const double N = static_cast<double>(Voters.size());
+
+  for (std::size_t RunNo = 1; RunNo <= 4; ++RunNo) {
+    SCOPED_TRACE("run " + std::to_string(RunNo));
+    // Runs 1 and 2 share the probabilistic vote, 3 and 4 the nearest-party vote.
+    const bool Nearest = RunNo > 2;
+    const std::string Model = Nearest ? "nearest" : "probabilistic";
+    EXPECT_EQ(Cell(Summary, RunNo, "rules"), "hunter+aggregator+climber");
+    EXPECT_EQ(Cell(Summary, RunNo, "vote_model"), Model);
+    // Each count's turnout, summed in party order as the model sums it, and each party's share of it.
+    std::array<double, 4> ShareSums{};
+    double LastTurnout = 0.0;
+    for (std::size_t Round = 0; Round < 5; ++Round) {
+      double Turnout = 0.0;
+      for (std::size_t p = 1; p <= 3; ++p) {
+        const std::size_t Row = (RunNo - 1) * 15 + Round * 3 + p;
+        EXPECT_EQ(Cell(Rows, Row, "party"), std::to_string(p));
+        EXPECT_EQ(Cell(Rows, Row, "rule"), RuleOf[p]);
+        EXPECT_EQ(Cell(Rows, Row, "vote_model"), Model);
+        Turnout += Number(Cell(Rows, Row, "votes"));
+      }
+      if (Nearest) {
+        EXPECT_EQ(Turnout, N) << "every voter's whole vote goes to the nearest parties";
+        Turnout = N;
+      }
+      for (std::size_t p = 1; p <= 3; ++p)
+        ShareSums[p] += Number(Cell(Rows, (RunNo - 1) * 15 + Round * 3 + p, "votes")) / Turnout;
+      LastTurnout = Turnout;
+    }
+    EXPECT_EQ(Number(Cell(Summary, RunNo, "turnout")), LastTurnout);
+    std::vector<std::pair<int, int>> Points;
+    for (std::size_t p = 1; p <= 3; ++p) {
+      const std::size_t Row = 3 * (RunNo - 1) + p;
+      EXPECT_EQ(Cell(Parties, Row, "rule"), RuleOf[p]);
+      EXPECT_EQ(Number(Cell(Parties, Row, "share")), Number(Cell(Parties, Row, "votes")) / LastTurnout);
+      EXPECT_EQ(Cell(Parties, Row, "share"), Cell(Summary, RunNo, "party" + std::to_string(p) + "_share"));
+      EXPECT_EQ(Number(Cell(Parties, Row, "mean_share")), ShareSums[p] / 5);
+      Points.emplace_back(8 * std::stoi(Cell(Parties, Row, "final_x")) - 4, 8 * std::stoi(Cell(Parties, Row, "final_y")) - 4);
+    }
+    // The voters' mean squared distance to the nearest party's point, in voter order.
+    double Misery = 0.0;
+    for (const auto& [VX, VY] : Voters) {
+      double Least = 0.0;
+      for (std::size_t p = 0; p < Points.size(); ++p) {
+        const int dx = VX - Points[p].first, dy = VY - Points[p].second;
+        const double d2 = 0.0 + dx * dx + dy * dy;
+        if (p == 0 || d2 < Least) Least = d2;
+      }
+      Misery += Least;
+    }
+    EXPECT_EQ(Number(Cell(Summary, RunNo, "misery")), Misery / N);
   }
 }
 

@@ -23,7 +23,7 @@ using testing::RunBatch;
 
 std::string CsvHeaderLine() {
   return "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
-         "popularity_weight,voters\n";
+         "popularity_weight,voters,rule,vote_model\n";
 }
 using testing::RunInFolder;
 using testing::TOutcome;
@@ -333,15 +333,19 @@ TEST(SweepCommand, TidyRowsAgreeWithTheLogOfTheSameRuns) {
 
   const auto Rows = CsvRows(testing::ReadAll(Folder / "rows.csv"));
   ASSERT_EQ(Rows.size(), 1 + LogLines.size());
-  for (const auto& Row : Rows) ASSERT_EQ(Row.size(), 15u);
+  for (const auto& Row : Rows) ASSERT_EQ(Row.size(), 17u);
   EXPECT_EQ(Rows[0][11], "votes");
   EXPECT_EQ(Rows[0][14], "voters");
+  EXPECT_EQ(Rows[0][15], "rule");
+  EXPECT_EQ(Rows[0][16], "vote_model");
   for (std::size_t k = 1; k < Rows.size(); ++k) {
     const auto& Row = Rows[k];
     char Expected[64];
     std::snprintf(Expected, sizeof Expected, "%s: %.2f", Row[8].c_str(), std::stod(Row[11]));
     ASSERT_EQ(LogLines[k - 1], Expected) << "row " << k;
     EXPECT_EQ(Row[14], "10000") << "the window's voters";
+    EXPECT_EQ(Row[15], "climber") << "the window's rule";
+    EXPECT_EQ(Row[16], "probabilistic") << "the window's vote";
     const uint64_t Run = std::stoull(Row[0]);
     EXPECT_EQ(Row[1], Run <= 2 ? "4" : "9");
     EXPECT_EQ(Row[6], std::to_string((Run - 1) % 2 + 1)) << "run_in_sequence";

@@ -164,7 +164,10 @@ TEST(SweepPieces, SettingsOutOfRangeStopTheSweepWithTheModelsMessage) {
            {{{1, 2}, {Unimodal}, {100}, {11}, {5}, {Constant}}, "parties 11 is outside 1 .. 10"},
            {{{1}, {Unimodal}, {100}, {2}, {0}, {Constant}}, "rounds 0 is outside 1 .. 1000000"},
            {{{1}, {Unimodal}, {0}, {2}, {5}, {Constant}, true},
-            "the distribution is a file, but no electorate was given"}}) {
+            "the distribution is a file, but no electorate was given"},
+           // The item's vote model reaches the run's settings, which the model checks.
+           {{{1}, {Unimodal}, {100}, {2}, {5}, {VotesDependent}, false, {TRuleSet{}}, {TVoteModel::Nearest}},
+            "popularity by votes is defined for the probabilistic vote model only, not with nearest-party voting"}}) {
     SCOPED_TRACE(Message);
     const TSweep Sweep(Axes);
     TExperimentSettings Settings;
