@@ -1,5 +1,5 @@
 // Declared as a list built once: the writers walk it for every row. The columns added after the
-// table's first release (the party's rule, its mean share) close the row.
+// table's first release (the party's rule, its mean share, the vote model) close the row.
 #include "PartySummaryRow.h"
 
 namespace quorvane {
@@ -21,6 +21,7 @@ const TTableColumns<TPartySummaryRow>& PartySummaryColumns() {
       return PartyRuleWord(Row.Settings.Rules.Of(Row.Party));
     }));
     C.push_back(RealColumn<R>("mean_share", [](const R& Row) { return Row.MeanShare; }));
+    C.push_back(VoteModelColumn<R>());
     return C;
   }();
   return Columns;

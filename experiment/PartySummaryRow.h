@@ -25,7 +25,8 @@ struct TPartySummaryRow {
 };
 
 // run, seed, distribution, voters, parties, rounds, popularity, run_in_sequence, party, start_x,
-// start_y, final_x, final_y, votes, share, distance_to_mean, rule (the party's), mean_share.
+// start_y, final_x, final_y, votes, share, distance_to_mean, rule (the party's), mean_share,
+// vote_model.
 const TTableColumns<TPartySummaryRow>& PartySummaryColumns();
 
 }  // namespace quorvane

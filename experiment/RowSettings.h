@@ -53,6 +53,7 @@ void AddSettingsColumns(TTableColumns<TRow>& Columns, bool WithVoters) {
 }
 
 // The vote model's column, read from the rows' settings; it closes a row, after the older columns.
+// Every table has it: a table read on its own tells the runs of the two vote models apart.
 template <typename TRow>
 TTableColumn<TRow> VoteModelColumn() {
   TTableColumn<TRow> Column = WordColumn<TRow>(

@@ -74,7 +74,7 @@ TEST(TableCsv, TheColumnsAddedWithTheRulesCloseEachRow) {
                 "turnout,mean_nearest_distance,rules,vote_model,misery\n");
   EXPECT_EQ(PartySummaryHeader(),
             "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,"
-            "final_y,votes,share,distance_to_mean,rule,mean_share\n");
+            "final_y,votes,share,distance_to_mean,rule,mean_share,vote_model\n");
 }
 
 // A row names its own party's rule, a summary the whole set as the settings write it.
@@ -97,6 +97,7 @@ TEST(TableCsv, TheRulesAndTheVoteModelAreWrittenAsTheSettingsNameThem) {
     PartyRow.MeanShare = 0.125 * Party;
     const auto PartyLine = Written(PartySummaryHeader(), PartyRow);
     EXPECT_EQ(PartyLine.at("rule"), Word);
+    EXPECT_EQ(PartyLine.at("vote_model"), "nearest");
     EXPECT_EQ(ReadBack(PartyLine.at("mean_share")), 0.125 * Party);
   }
   TRunSummaryRow Summary;

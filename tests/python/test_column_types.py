@@ -104,7 +104,7 @@ def test_the_rules_and_the_vote_model_are_categories_in_the_order_they_first_app
     rows, summary, parties = qv.sweep(seeds=[1], voters=100, parties=2, rounds=3, rules=rules, vote_model=vote_model,
                                       threads=2)
     assert list(summary["rules"].cat.categories) == rules
-    for frame in (rows, summary):
+    for frame in (rows, summary, parties):
         assert list(frame["vote_model"].cat.categories) == vote_model
     # Each party's rule, party 1's first, in the order the sets name them.
     first = [rule for words in rules for rule in (words.split("+") if "+" in words else [words] * 2)]

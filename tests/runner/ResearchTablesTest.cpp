@@ -59,7 +59,7 @@ const char* const SummaryTail =
     "mean_nearest_distance,rules,vote_model,misery";
 const char* const PartyHeader =
     "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,final_y,"
-    "votes,share,distance_to_mean,rule,mean_share";
+    "votes,share,distance_to_mean,rule,mean_share,vote_model";
 
 TEST(ResearchTables, ColumnsFollowTheFormulasOnAnElectorateOfOurOwn) {
   TScratchFolder Folder("research");
@@ -241,6 +241,7 @@ TEST(ResearchTables, TheRulesColumnsFollowTheFormulasUnderEachVoteModel) {
     for (std::size_t p = 1; p <= 3; ++p) {
       const std::size_t Row = 3 * (RunNo - 1) + p;
       EXPECT_EQ(Cell(Parties, Row, "rule"), RuleOf[p]);
+      EXPECT_EQ(Cell(Parties, Row, "vote_model"), Model);
       EXPECT_EQ(Number(Cell(Parties, Row, "share")), Number(Cell(Parties, Row, "votes")) / LastTurnout);
       EXPECT_EQ(Cell(Parties, Row, "share"), Cell(Summary, RunNo, "party" + std::to_string(p) + "_share"));
       EXPECT_EQ(Number(Cell(Parties, Row, "mean_share")), ShareSums[p] / 5);
