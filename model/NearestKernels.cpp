@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <limits>
 
 #include "OrderedTotals.h"
@@ -70,6 +71,28 @@ template <class V, int Most>
   return Share;
 }
 
+// |A| lane by lane, by clearing the sign bit.
+template <class V>
+[[gnu::always_inline]] inline V Abs(const V& A) {
+  if constexpr (Lanes<V> == 1) {
+    return std::fabs(A);
+  } else {
+    typedef long long TBits __attribute__((vector_size(sizeof(V))));
+    return reinterpret_cast<V>(reinterpret_cast<TBits>(A) & (TBits{} + 0x7fffffffffffffffLL));
+  }
+}
+
+// max(A, 0) for a whole number A: (A + |A|) / 2, exactly.
+template <class V>
+[[gnu::always_inline]] inline V Positive(const V& A) {
+  return (A + Abs(A)) * Splat<V>(0.5);
+}
+
+// The count works in arithmetic alone. With few parties its shares are read by the running totals
+// lane by lane, and GCC then works out a comparison and select on AVX-512 one lane at a time, several
+// times slower; arithmetic stays in vector instructions. With D the distance above the least (a whole
+// number), max(1 - D, 0) is 1 at the least and 0 elsewhere, and the sum over k of 1/k times
+// max(1 - |ties - k|, 0) is exactly 1/ties: every term but one is 0.
 template <class V, int N>
 [[gnu::always_inline]] inline void CountBody(const TNearestVoters& Voters, const TNearestPoints& Parties,
                                              double* Totals) {
@@ -83,15 +106,22 @@ template <class V, int N>
 #pragma GCC unroll 16
     for (int i = 0; i < N; ++i) {
       D2[i] = SquaredDistance(X, Y, Parties.X[i], Parties.Y[i]);
-      Least = Select(D2[i] < Least, D2[i], Least);
+      Least = D2[i] < Least ? D2[i] : Least;
     }
+    V AtLeast[N];
     V Ties = Splat<V>(0.0);
 #pragma GCC unroll 16
-    for (int i = 0; i < N; ++i) Ties = Select(D2[i] == Least, Ties + Splat<V>(1.0), Ties);
-    const V Each = ReciprocalOf<V, N>(Ties);
+    for (int i = 0; i < N; ++i) {
+      AtLeast[i] = Positive(Splat<V>(1.0) - (D2[i] - Least));
+      Ties = Ties + AtLeast[i];
+    }
+    V Each = Splat<V>(0.0);
+#pragma GCC unroll 16
+    for (int k = 1; k <= N; ++k)
+      Each = Each + Splat<V>(Reciprocal[k]) * Positive(Splat<V>(1.0) - Abs(Ties - Splat<V>(k)));
     V Share[N];
 #pragma GCC unroll 16
-    for (int i = 0; i < N; ++i) Share[i] = Select(D2[i] == Least, Each, Splat<V>(0.0));
+    for (int i = 0; i < N; ++i) Share[i] = AtLeast[i] * Each;
     Total.Add(Share, Voters.Count - j < W ? Voters.Count - j : W);
   }
   Total.Store(Totals);
