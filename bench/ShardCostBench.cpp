@@ -16,18 +16,13 @@
 #include <vector>
 
 #include "LogDisplay.h"
+#include "ThreadSeconds.h"
 #include "model/PopulationSetup.h"
 #include "model/Simulation.h"
 
 namespace quorvane::bench {
 
 namespace {
-
-double ThreadSeconds() {
-  timespec Now{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-  return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
-}
 
 // Each iteration: sixteen seeds (the cost varies much from seed to seed); the time is the mean
 // per item.

@@ -11,17 +11,12 @@
 #include <string>
 
 #include "LogDisplay.h"
+#include "ThreadSeconds.h"
 #include "model/Simulation.h"
 
 namespace quorvane::bench {
 
 namespace {
-
-double ThreadSeconds() {
-  timespec Now{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-  return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
-}
 
 void VoteModelSweep(benchmark::State& State, TVoteModel VoteModel, TPartyRule Rule, bool Remember) {
   TEngineSettings Engine;

@@ -17,12 +17,11 @@ namespace quorvane {
 
 namespace {
 
-typedef double TVec4 __attribute__((vector_size(32)));
-typedef double TVec8 __attribute__((vector_size(64)));
-
 using lanes::Lanes;
 using lanes::Load;
 using lanes::Splat;
+using lanes::TVec4;
+using lanes::TVec8;
 using lanes::TOrderedTotals;
 
 // 1/k for the k parties tied for a voter's nearest, k = 1 .. MaxParties (entry 0 unused).

@@ -20,12 +20,11 @@ namespace quorvane {
 
 namespace {
 
-typedef double TVec4 __attribute__((vector_size(32)));
-typedef double TVec8 __attribute__((vector_size(64)));
-
 using lanes::Lanes;
 using lanes::Load;
 using lanes::Splat;
+using lanes::TVec4;
+using lanes::TVec8;
 using lanes::Store;
 using lanes::TOrderedTotals;
 

@@ -16,6 +16,10 @@
 
 namespace quorvane::lanes {
 
+// The Double lane types of the AVX2 and AVX-512 kernels: four and eight voters side by side.
+typedef double TVec4 __attribute__((vector_size(32)));
+typedef double TVec8 __attribute__((vector_size(64)));
+
 // The number type of a lane type's lanes.
 template <class V>
 struct TElement {
