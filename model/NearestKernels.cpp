@@ -87,11 +87,39 @@ template <class V>
   return (A + Abs(A)) * Splat<V>(0.5);
 }
 
-// The count works in arithmetic alone. With few parties its shares are read by the running totals
-// lane by lane, and GCC then works out a comparison and select on AVX-512 one lane at a time, several
-// times slower; arithmetic stays in vector instructions. With D the distance above the least (a whole
-// number), max(1 - D, 0) is 1 at the least and 0 elsewhere, and the sum over k of 1/k times
-// max(1 - |ties - k|, 0) is exactly 1/ties: every term but one is 0.
+// Whether the count picks its parties at the least and 1/ties by arithmetic rather than by selects.
+// With few parties the count's shares are read by the running totals lane by lane, and GCC then
+// works out a comparison and select on eight-lane vectors one lane at a time, several times slower;
+// arithmetic stays in vector instructions there. On four lanes and one the selects are the cheaper.
+// Both give exactly the same values.
+template <class V>
+inline constexpr bool CountsByArithmetic = Lanes<V> == 8;
+
+// 1 where a distance D2 is the least, Least, and 0 above it: by arithmetic, max(1 - (D2 - Least), 0)
+// for the whole number D2 - Least.
+template <class V>
+[[gnu::always_inline]] inline V AtTheLeast(const V& D2, const V& Least) {
+  if constexpr (CountsByArithmetic<V>)
+    return Positive(Splat<V>(1.0) - (D2 - Least));
+  else
+    return Select(D2 == Least, Splat<V>(1.0), Splat<V>(0.0));
+}
+
+// 1/Ties for Ties in 1 .. Most: by arithmetic, the sum over k of 1/k times max(1 - |Ties - k|, 0), in
+// which every term but one is 0.
+template <class V, int Most>
+[[gnu::always_inline]] inline V CountReciprocalOf(const V& Ties) {
+  if constexpr (CountsByArithmetic<V>) {
+    V Each = Splat<V>(0.0);
+#pragma GCC unroll 16
+    for (int k = 1; k <= Most; ++k)
+      Each = Each + Splat<V>(Reciprocal[k]) * Positive(Splat<V>(1.0) - Abs(Ties - Splat<V>(k)));
+    return Each;
+  } else {
+    return ReciprocalOf<V, Most>(Ties);
+  }
+}
+
 template <class V, int N>
 [[gnu::always_inline]] inline void CountBody(const TNearestVoters& Voters, const TNearestPoints& Parties,
                                              double* Totals) {
@@ -111,13 +139,10 @@ template <class V, int N>
     V Ties = Splat<V>(0.0);
 #pragma GCC unroll 16
     for (int i = 0; i < N; ++i) {
-      AtLeast[i] = Positive(Splat<V>(1.0) - (D2[i] - Least));
+      AtLeast[i] = AtTheLeast(D2[i], Least);
       Ties = Ties + AtLeast[i];
     }
-    V Each = Splat<V>(0.0);
-#pragma GCC unroll 16
-    for (int k = 1; k <= N; ++k)
-      Each = Each + Splat<V>(Reciprocal[k]) * Positive(Splat<V>(1.0) - Abs(Ties - Splat<V>(k)));
+    const V Each = CountReciprocalOf<V, N>(Ties);
     V Share[N];
 #pragma GCC unroll 16
     for (int i = 0; i < N; ++i) Share[i] = AtLeast[i] * Each;
