@@ -87,19 +87,19 @@ template <class V>
   return (A + Abs(A)) * Splat<V>(0.5);
 }
 
-// Whether the count picks its parties at the least and 1/ties by arithmetic rather than by selects.
-// With few parties the count's shares are read by the running totals lane by lane, and GCC then
-// works out a comparison and select on eight-lane vectors one lane at a time, several times slower;
-// arithmetic stays in vector instructions there. On four lanes and one the selects are the cheaper.
-// Both give exactly the same values.
-template <class V>
-inline constexpr bool CountsByArithmetic = Lanes<V> == 8;
+// Whether a count of N parties picks its parties at the least and 1/ties by arithmetic rather than
+// by selects. With fewer parties than lanes the count's shares are read by the running totals lane by
+// lane only, and GCC then works out a comparison and select on eight-lane vectors one lane at a time,
+// several times slower; arithmetic stays in vector instructions there. Elsewhere the selects are the
+// cheaper. Both give exactly the same values.
+template <class V, int N>
+inline constexpr bool CountsByArithmetic = Lanes<V> == 8 && N < 8;
 
 // 1 where a distance D2 is the least, Least, and 0 above it: by arithmetic, max(1 - (D2 - Least), 0)
 // for the whole number D2 - Least.
-template <class V>
+template <class V, int N>
 [[gnu::always_inline]] inline V AtTheLeast(const V& D2, const V& Least) {
-  if constexpr (CountsByArithmetic<V>)
+  if constexpr (CountsByArithmetic<V, N>)
     return Positive(Splat<V>(1.0) - (D2 - Least));
   else
     return Select(D2 == Least, Splat<V>(1.0), Splat<V>(0.0));
@@ -109,7 +109,7 @@ template <class V>
 // which every term but one is 0.
 template <class V, int Most>
 [[gnu::always_inline]] inline V CountReciprocalOf(const V& Ties) {
-  if constexpr (CountsByArithmetic<V>) {
+  if constexpr (CountsByArithmetic<V, Most>) {
     V Each = Splat<V>(0.0);
 #pragma GCC unroll 16
     for (int k = 1; k <= Most; ++k)
@@ -139,7 +139,7 @@ template <class V, int N>
     V Ties = Splat<V>(0.0);
 #pragma GCC unroll 16
     for (int i = 0; i < N; ++i) {
-      AtLeast[i] = AtTheLeast(D2[i], Least);
+      AtLeast[i] = AtTheLeast<V, N>(D2[i], Least);
       Ties = Ties + AtLeast[i];
     }
     const V Each = CountReciprocalOf<V, N>(Ties);
