@@ -138,12 +138,14 @@ py::array RoundTable(py::object Self) {
   return View((Record.*Table).data(), {Record.RoundsMade, Record.PartyCount}, {Row, sizeof(double)}, Self);
 }
 
-// A (50, 50) view of one field of the grid's cells, indexed [column - 1, row - 1] as the grid is.
+// A (50, 50) view of one field of the grid's cells, indexed [row - 1, column - 1] like an image, so
+// that imshow shows it the way the map does (y downward). The grid itself is kept column first; the
+// view only swaps the strides, so nothing is copied.
 template <auto Field>
 py::array GridView(py::object Self) {
   const TModelState& State = Self.cast<const TPopulation&>().State();
   constexpr auto Cell = static_cast<py::ssize_t>(sizeof(TCell));
-  return View(&(State.Grid[1][1].*Field), {GridSize, GridSize}, {Cell * (GridSize + 1), Cell}, Self);
+  return View(&(State.Grid[1][1].*Field), {GridSize, GridSize}, {Cell, Cell * (GridSize + 1)}, Self);
 }
 
 // The voters of an (N, 2) array of integers, checked as an electorate file's are.

@@ -232,12 +232,14 @@ class Population:
 
     @property
     def density(self):
-        """(50, 50) int32 voters per cell, indexed [column - 1, row - 1]: a read-only view."""
+        """(50, 50) int32 voters per cell, indexed [row - 1, column - 1] like an image (row 1 at the top, as
+        on the map): a read-only view. ``plt.imshow(pop.density)`` shows it as the map does."""
         return self._core.density
 
     @property
     def levels(self):
-        """(50, 50) uint8 density levels 0 .. 5, indexed [column - 1, row - 1]: a read-only view."""
+        """(50, 50) uint8 density levels 0 .. 5, indexed [row - 1, column - 1] like an image: a read-only
+        view."""
         return self._core.levels
 
     @property

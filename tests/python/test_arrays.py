@@ -33,14 +33,24 @@ def test_run_arrays_are_views_without_copies():
         assert owner_chain_has_no_copy(a) and np.shares_memory(a, b), name
 
 
-def test_density_is_indexed_by_column_then_row():
+def test_density_is_indexed_like_an_image_row_then_column():
     pop = qv.Population(seed=2, distribution="bimodal", parties=2)
     x, y = pop.voters[:, 0], pop.voters[:, 1]
     inside = (x >= 0) & (x < 400) & (y >= 0) & (y < 400)
     counts = np.zeros((50, 50), dtype=np.int64)
-    np.add.at(counts, (x[inside] // 8, y[inside] // 8), 1)
+    np.add.at(counts, (y[inside] // 8, x[inside] // 8), 1)
     np.testing.assert_array_equal(pop.density, counts)
     assert pop.levels.max() <= 5 and (pop.levels[pop.density == 0] == 0).all()
+
+
+def test_a_party_overlaid_on_the_density_image_sits_on_its_cell():
+    # One voter low on the left of the map, pixel (20, 380), in cell (3, 48); the party starts there.
+    # The image's row is the cell's row - 1 and its column the cell's column - 1, so imshow's (x, y)
+    # for a party is (column - 1, row - 1), as the README's overlay recipe draws it.
+    pop = qv.Population(voters=np.array([[20, 380]]), parties=1, start="3,48")
+    assert np.argwhere(pop.density == 1).tolist() == [[47, 2]]
+    column, row = pop.cells[0]
+    assert pop.density[row - 1, column - 1] == 1 and pop.levels[row - 1, column - 1] == 0
 
 
 def test_an_array_outlives_its_population_and_run():
