@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -349,8 +350,12 @@ PYBIND11_MODULE(_core, Module) {
 
   Module.def(
       "sweep",
-      [](const py::dict& Keywords, std::optional<py::function> Progress) {
+      [](const py::dict& Keywords, std::optional<py::function> Progress, const std::vector<std::string>& Wanted) {
         TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseSweep);
+        const auto Asked = [&Wanted](const char* Name) {
+          return std::find(Wanted.begin(), Wanted.end(), Name) != Wanted.end();
+        };
+        const TTablesWanted Tables_{Asked("rows"), Asked("summary"), Asked("party_summary")};
         TSweepTables Tables;
         std::optional<py::error_already_set> Raised;
         const TSweepHeartbeat Heartbeat = [&](uint64_t RunsFinished) {
@@ -368,13 +373,17 @@ PYBIND11_MODULE(_core, Module) {
         TSweepEnd End;
         {
           const py::gil_scoped_release Released;
-          End = RunSweepTables(std::move(Settings), Tables, Heartbeat, Error);
+          End = RunSweepTables(std::move(Settings), Tables, Heartbeat, Error, Tables_);
         }
         if (Raised) throw std::move(*Raised);
         if (End == TSweepEnd::Cancelled) throw std::runtime_error("the sweep was cancelled");
         if (End == TSweepEnd::Failed) throw std::runtime_error(Error);
-        return py::make_tuple(ColumnsToPython(Tables.Rows), ColumnsToPython(Tables.Summary),
-                              ColumnsToPython(Tables.PartySummary), Tables.RunCount);
+        const auto Table = [](bool Built, auto& Arrays) -> py::object {
+          return Built ? py::object(ColumnsToPython(Arrays)) : py::object(py::none());
+        };
+        return py::make_tuple(Table(Tables_.Rows, Tables.Rows), Table(Tables_.Summary, Tables.Summary),
+                              Table(Tables_.PartySummary, Tables.PartySummary), Tables.RunCount);
       },
-      py::arg("settings"), py::arg("progress") = py::none());
+      py::arg("settings"), py::arg("progress") = py::none(),
+      py::arg("tables") = std::vector<std::string>{"rows", "summary", "party_summary"});
 }

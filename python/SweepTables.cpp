@@ -14,7 +14,7 @@ namespace {
 // The tables' rows, known from the items before any run unless a run may stop early: the arrays
 // then take their final size at once instead of growing and moving as the rows come. A slice too
 // long to count item by item cheaply is left to grow.
-void ReserveRows(const TSweep& Sweep, const TSweepPlan& Plan, TSweepTables& Tables) {
+void ReserveRows(const TSweep& Sweep, const TSweepPlan& Plan, TSweepTables& Tables, TTablesWanted Wanted) {
   constexpr uint64_t MostItemsCounted = 10000000;
   if (Plan.Range.Last - Plan.Range.First > MostItemsCounted) return;
   uint64_t Rows = 0, PartyRows = 0;
@@ -25,21 +25,21 @@ void ReserveRows(const TSweep& Sweep, const TSweepPlan& Plan, TSweepTables& Tabl
             static_cast<uint64_t>(Plan.Settings->Runs);
   }
   constexpr uint64_t MostRowsReserved = uint64_t{1} << 28;  // beyond, the memory is likelier missing than not
-  Tables.Summary.Reserve(std::min(SliceRuns(Plan), MostRowsReserved));
-  Tables.PartySummary.Reserve(std::min(PartyRows, MostRowsReserved));
-  if (!Plan.Settings->StopWhenStill) Tables.Rows.Reserve(std::min(Rows, MostRowsReserved));
+  if (Wanted.Summary) Tables.Summary.Reserve(std::min(SliceRuns(Plan), MostRowsReserved));
+  if (Wanted.PartySummary) Tables.PartySummary.Reserve(std::min(PartyRows, MostRowsReserved));
+  if (Wanted.Rows && !Plan.Settings->StopWhenStill) Tables.Rows.Reserve(std::min(Rows, MostRowsReserved));
 }
 
 }  // namespace
 
 TSweepEnd RunSweepTables(TExperimentSettings Settings, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
-                         std::string& Error) {
+                         std::string& Error, TTablesWanted Wanted) {
   Settings.TakeSeedFromClock();
   const TSweep Sweep(Settings.Axes);
   TSweepPlan Plan = SlicePlan(Sweep, Settings);
-  Plan.Wants = {.Log = false, .Csv = true, .Summary = true, .PartySummary = true};
+  Plan.Wants = {.Log = false, .Csv = Wanted.Rows, .Summary = Wanted.Summary, .PartySummary = Wanted.PartySummary};
   Tables.RunCount = SliceRuns(Plan);
-  ReserveRows(Sweep, Plan, Tables);
+  ReserveRows(Sweep, Plan, Tables, Wanted);
 
   TCancellation Cancellation;
   std::atomic<uint64_t> RunsFinished{0};

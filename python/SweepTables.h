@@ -25,9 +25,18 @@ struct TSweepTables {
 // cancels the sweep (no further run starts, and the sweep returns Cancelled).
 using TSweepHeartbeat = std::function<bool(uint64_t RunsFinished)>;
 
+// Which of the three tables a sweep builds: a table not asked for is never recorded, so a sweep of
+// summaries alone holds no per-round row at any time.
+struct TTablesWanted {
+  bool Rows = true;
+  bool Summary = true;
+  bool PartySummary = true;
+};
+
 // Runs the slice of the sweep that Options describe (every axis and setting, --runs, --threads,
-// --shard) and fills Tables. Without seeds, one seed is taken from the clock, as the runner does.
+// --shard) and fills the tables of Tables that Wanted asks for; the others stay empty. Without
+// seeds, one seed is taken from the clock, as the runner does.
 TSweepEnd RunSweepTables(TExperimentSettings Settings, TSweepTables& Tables, const TSweepHeartbeat& Heartbeat,
-                         std::string& Error);
+                         std::string& Error, TTablesWanted Wanted = {});
 
 }  // namespace quorvane

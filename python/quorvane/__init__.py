@@ -276,7 +276,21 @@ SweepResult = collections.namedtuple("SweepResult", ["rows", "summary", "party_s
 SweepResult.__doc__ = "The frames of a sweep: the runner's --csv, --summary and --party-summary rows."
 
 
-def sweep(*arguments, progress=False, **keywords):
+_TABLES = SweepResult._fields
+
+
+def _tables_asked(tables):
+    """The names of the tables a sweep is asked to build, checked: one or more of _TABLES."""
+    names = (tables,) if isinstance(tables, str) else tuple(tables)
+    unknown = [name for name in names if name not in _TABLES]
+    if unknown or not names:
+        raise ValueError(f"tables: {unknown[0]!r} is not one of {', '.join(_TABLES)}" if unknown else
+                         f"tables: give one or more of {', '.join(_TABLES)}")
+    return names
+
+
+def sweep(*arguments, progress=False, tables=_TABLES, **keywords):
+    asked = _tables_asked(tables)
     settings = _bound(_SWEEP, arguments, dict(keywords, progress=progress))
     progress = settings.pop("progress", False)
     bar = None
@@ -289,17 +303,19 @@ def sweep(*arguments, progress=False, **keywords):
         bar.update(finished - bar.n)
 
     try:
-        *tables, _ = _core.sweep(settings, report if progress else None)
+        *built, _ = _core.sweep(settings, report if progress else None, list(asked))
     finally:
         if bar is not None:
             bar.close()
-    return SweepResult(*map(_frame, tables))
+    return SweepResult(*(None if columns is None else _frame(columns) for columns in built))
 
 
 _POPULATION = _signature("population")
 _RUN = _signature("run")
 _SWEEP = _signature("sweep", trailing=[inspect.Parameter("progress", inspect.Parameter.KEYWORD_ONLY, default=False,
-                                                         annotation="bool")])
+                                                         annotation="bool"),
+                                       inspect.Parameter("tables", inspect.Parameter.KEYWORD_ONLY, default=_TABLES,
+                                                         annotation="Sequence[str]")])
 
 Population.__init__.__signature__ = _signature(
     "population", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
@@ -317,6 +333,9 @@ sweep.__doc__ = _docstring(
     "A sweep as ``quorvane-batch`` makes it, with its files as DataFrames (a ``SweepResult``).", "sweep",
     notes="A range of seeds stays a range, never expanded. threads defaults to every core; the frames depend on "
           "neither threads nor cache_mb. shard=(k, n) makes only the k-th of n slices.",
-    extra=[("progress", "bool", "Show a tqdm bar (in a notebook too).")])
+    extra=[("progress", "bool", "Show a tqdm bar (in a notebook too)."),
+           ("tables", "Sequence[str]", "The tables to build, one or more of rows, summary and party_summary "
+                                       "(default all three); the others are None and never held in memory, so a "
+                                       "sweep of summaries alone needs no memory for its per-round rows.")])
 
 from .cluster import dask_sweep  # noqa: E402  (needs sweep above)

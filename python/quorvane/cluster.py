@@ -33,6 +33,9 @@ def dask_sweep(client, shards=None, threads=1, **settings):
     frames = []
     for column in range(len(SweepResult._fields)):
         pieces = [part[column] for part in parts]
+        if pieces[0] is None:  # a table not asked for
+            frames.append(None)
+            continue
         joined = pd.concat(pieces, ignore_index=True)
         # A column of words lists them in the order they first appear, as one process's would.
         for name, dtype in pieces[0].dtypes.items():

@@ -2,6 +2,8 @@
 and --party-summary files value for value, a run's log is the runner's log, and pictures are its PNGs pixel
 for pixel, whatever the number of threads."""
 
+import re
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -149,3 +151,23 @@ def test_progress_counts_the_runs_with_tqdm(capsys):
     qv.sweep(seeds=range(1, 7), rounds=20, threads=2, progress=True)
     bar = capsys.readouterr().err.replace("\r", "\n").splitlines()
     assert any(line.startswith("quorvane: 100%") and "6/6" in line for line in bar), bar
+
+
+@pytest.mark.parametrize("tables", [("summary", "party_summary"), ("rows",), "summary"])
+def test_a_sweep_builds_only_the_tables_asked_for_and_those_as_the_full_sweep_does(tables):
+    settings = dict(seeds=range(1, 7), parties=[2, 3], rounds=15, rules=["climber", "hunter"], threads=2)
+    full = qv.sweep(**settings)
+    part = qv.sweep(**settings, tables=tables)
+    asked = (tables,) if isinstance(tables, str) else tables
+    for name in qv.SweepResult._fields:
+        if name in asked:
+            pd.testing.assert_frame_equal(getattr(part, name), getattr(full, name))
+        else:
+            assert getattr(part, name) is None, name
+
+
+@pytest.mark.parametrize("tables, text", [(("summaries",), "'summaries' is not one of rows, summary, party_summary"),
+                                          ((), "give one or more of rows, summary, party_summary")])
+def test_a_sweep_refuses_tables_it_does_not_make(tables, text):
+    with pytest.raises(ValueError, match=re.escape("tables: " + text)):
+        qv.sweep(seeds=1, rounds=2, tables=tables)
