@@ -224,7 +224,12 @@ class Population:
     def __init__(self, *arguments, **keywords):
         settings = _bound(_POPULATION, arguments, keywords)
         voters, array = settings.get("voters"), None
-        if voters is not None and np.ndim(voters) > 0:
+        try:
+            given = voters is not None and np.ndim(voters) > 0
+        except ValueError as error:  # rows of different lengths, which numpy makes no array of
+            raise ValueError(f"voters: give N or an (N, 2) array of (x, y), not rows of different lengths ({error})") \
+                from error
+        if given:
             array, settings["voters"] = _unmasked(voters), None
             for name in ("distribution", "electorate"):
                 if settings.get(name) is not None:

@@ -101,6 +101,18 @@ def test_no_voters_and_a_count_stay_as_they_were():
     assert population(np.zeros((0, 2), dtype=np.uint8)).voters.shape == (0, 2)
     assert population(0).voters.shape == (0, 2)
     assert population(250).voters.shape == (250, 2)
+    # A 0-d array is a count, as the number it holds is, for a population and a sweep alike.
+    assert population(np.array(250)).voters.shape == (250, 2)
+    swept = qv.sweep(seeds=[1], voters=np.array(40, dtype=np.uint16), parties=2, rounds=2)
+    assert swept.summary["voters"].tolist() == [40]
+    with pytest.raises(ValueError, match=r"^voters: '2\.5' is not accepted; give a whole number"):
+        population(np.array(2.5))
+
+
+def test_rows_of_different_lengths_are_refused_as_voters():
+    with pytest.raises(ValueError, match=r"^voters: give N or an \(N, 2\) array of \(x, y\), not rows of different "
+                                         r"lengths \(.*inhomogeneous"):
+        population([[1, 2], [3]])
 
 
 def with_one(dtype, row, column, value, rows=3):
