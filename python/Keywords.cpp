@@ -31,7 +31,11 @@ std::string JoinedItems(py::handle Value, const char* Separator,
   return Joined;
 }
 
-bool IsIterable(py::handle Value) { return py::hasattr(Value, "__iter__") && !py::isinstance<py::str>(Value); }
+// A numpy 0-d array has __iter__ but refuses to be iterated: it is one value, as a scalar is.
+bool IsIterable(py::handle Value) {
+  if (py::isinstance<py::str>(Value) || !py::hasattr(Value, "__iter__")) return false;
+  return !py::hasattr(Value, "ndim") || py::int_(Value.attr("ndim")).cast<long>() != 0;
+}
 
 // A value as the text its row reads in a call of Use.
 std::string RowText(const TSetting& Row, py::handle Value, unsigned Use) {

@@ -24,6 +24,7 @@
 #include "Keywords.h"
 #include "Population.h"
 #include "SweepTables.h"
+#include "VoterArray.h"
 #include "experiment/SettingWords.h"
 #include "experiment/SettingsTable.h"
 #include "model/Engine.h"
@@ -147,26 +148,6 @@ py::array GridView(py::object Self) {
   const TModelState& State = Self.cast<const TPopulation&>().State();
   constexpr auto Cell = static_cast<py::ssize_t>(sizeof(TCell));
   return View(&(State.Grid[1][1].*Field), {GridSize, GridSize}, {Cell, Cell * (GridSize + 1)}, Self);
-}
-
-// The voters of an (N, 2) array of integers, checked as an electorate file's are.
-TElectorate ElectorateOfArray(const py::array& Voters) {
-  const auto Pairs = py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(Voters);
-  if (!Pairs || Pairs.ndim() != 2 || Pairs.shape(1) != 2) throw py::value_error("voters: give N or an (N, 2) array of (x, y)");
-  const auto Count = Pairs.shape(0);
-  if (Count > MostElectorateVoters)
-    throw TSettingsError("voters " + std::to_string(Count) + " is outside 0 .. " + std::to_string(MaxVoters));
-  TElectorate Electorate;
-  Electorate.XY.reserve(static_cast<std::size_t>(2 * Count));
-  const int64_t* Data = Pairs.data();
-  for (py::ssize_t i = 0; i < 2 * Count; ++i) {
-    if (Data[i] < -MostElectoratePixel || Data[i] > MostElectoratePixel)
-      throw py::value_error("voters: voter " + std::to_string(i / 2 + 1) + "'s " + (i % 2 == 0 ? "x" : "y") + " " +
-                            std::to_string(Data[i]) + " is outside " + std::to_string(-MostElectoratePixel) + " .. " +
-                            std::to_string(MostElectoratePixel));
-    Electorate.XY.push_back(static_cast<int32_t>(Data[i]));
-  }
-  return Electorate;
 }
 
 // A population from the keywords of the settings a population takes, or with Voters, an (N, 2)

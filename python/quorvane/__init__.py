@@ -205,17 +205,32 @@ class Run:
                 f"{self.rounds_made} rounds made>")
 
 
+def _unmasked(voters):
+    """Voters as an array, as given: the engine reads its dtype and values itself. A masked entry has
+    no value to give, and np.asarray would hand over whatever lies under the mask."""
+    if np.ma.isMaskedArray(voters) and np.ma.is_masked(voters) and np.ndim(voters) == 2 and np.shape(voters)[1] == 2:
+        row, column = np.argwhere(np.ma.getmaskarray(voters))[0]
+        raise ValueError(f"voters: voter {row + 1}'s {'xy'[column]} is masked "
+                         f"(dtype {voters.dtype}, shape {voters.shape})")
+    return np.asarray(voters)
+
+
 class Population:
     """Voters and parties built from a seed, as one reset of the window would build them.
 
-    ``voters`` also takes an (N, 2) array of integer (x, y) voters of your own, in place of a draw.
+    ``voters`` also takes an (N, 2) array of (x, y) voters of your own, in place of a draw.
     """
 
     def __init__(self, *arguments, **keywords):
         settings = _bound(_POPULATION, arguments, keywords)
         voters, array = settings.get("voters"), None
-        if voters is not None and np.ndim(voters) > 0:
-            array, settings["voters"] = np.asarray(voters), None
+        try:
+            given = voters is not None and np.ndim(voters) > 0
+        except ValueError as error:  # rows of different lengths, which numpy makes no array of
+            raise ValueError(f"voters: give N or an (N, 2) array of (x, y), not rows of different lengths ({error})") \
+                from error
+        if given:
+            array, settings["voters"] = _unmasked(voters), None
             for name in ("distribution", "electorate"):
                 if settings.get(name) is not None:
                     raise ValueError(f"voters excludes {name}; give only one of them")
@@ -321,7 +336,11 @@ Population.__init__.__signature__ = _signature(
     "population", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
 Population.__doc__ = _docstring(
     "Voters and parties built from a seed, as one reset of the window would build them.", "population",
-    notes="voters also takes an (N, 2) array of integer (x, y) voters of your own, in place of a draw. Unset "
+    notes="voters also takes an (N, 2) array of (x, y) voters of your own, in place of a draw, read as an electorate "
+          "file is: integers of any width, signed or unsigned, or floats whose values are all whole numbers, each "
+          "within -20000 .. 20000; any other array (fractions, NaN, infinities, bools, objects, text, complex "
+          "numbers, another shape, masked entries) raises ValueError naming the first bad voter and column, the "
+          "dtype and the shape, and nothing is converted on the way in. Any memory layout is read as it is. Unset "
           "settings take the runner's defaults; a value is accepted or refused exactly as the runner's flag of the "
           "same name.")
 Population.run.__signature__ = _signature(

@@ -141,9 +141,12 @@ def test_run_refuses_what_the_runner_refuses(keyword, value, flag, text, batch, 
 
 
 @pytest.mark.parametrize("settings, message", [
-    (dict(voters=np.array([[0, 0], [20001, 5]])), "voters: voter 2's x 20001 is outside -20000 .. 20000"),
-    (dict(voters=np.array([[0, -20001]])), "voters: voter 1's y -20001 is outside -20000 .. 20000"),
-    (dict(voters=np.zeros((3, 3))), "voters: give N or an (N, 2) array of (x, y)"),
+    (dict(voters=np.array([[0, 0], [20001, 5]])),
+     "voters: voter 2's x 20001 is outside -20000 .. 20000 (dtype int64, shape (2, 2))"),
+    (dict(voters=np.array([[0, -20001]])),
+     "voters: voter 1's y -20001 is outside -20000 .. 20000 (dtype int64, shape (1, 2))"),
+    (dict(voters=np.zeros((3, 3))),
+     "voters: give N or an (N, 2) array of (x, y), not an array (dtype float64, shape (3, 3))"),
     (dict(voters=[[1, 2]], distribution="flat"), "voters excludes distribution; give only one of them"),
 ])
 def test_population_refuses_settings_the_engine_refuses(settings, message):
