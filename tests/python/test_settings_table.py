@@ -17,8 +17,8 @@ CALLS = {
     "run": qv.Population.run,
     "sweep": qv.sweep,
 }
-# What a call takes beside the settings: the method's own object, the sweep's progress bar.
-OWN = {"self", "progress"}
+# What a call takes beside the settings: the method's own object, the sweep's progress bar and tables.
+OWN = {"self", "progress", "tables"}
 
 
 def settings_of(use):
