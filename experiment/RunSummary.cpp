@@ -10,8 +10,10 @@ TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel) {
   const int PartyCount = State.PartyCount;
   Stats.Turnout = Turnout(State, VoteModel);
   Stats.VoterMean = VoterMeanPoint(State);
-  Stats.MeanNearestDistance = MeanNearestDistance(State);
-  Stats.Misery = Misery(State);
+  if (const auto Nearest = NearestDistances(State)) {
+    Stats.MeanNearestDistance = Nearest->Mean;
+    Stats.Misery = Nearest->MeanSquared;
+  }
   if (!Stats.VoterMean) return Stats;
 
   // With voters the turnout is at least half a vote per voter (every voter's, under the nearest-party

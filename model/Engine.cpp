@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <optional>
 
 #include "ApproxKernels.h"
@@ -115,7 +116,18 @@ int TrialCountCells(const TModelState& State, int p, const TTrialCellList& Trial
   return CellCount;
 }
 
-TTrialColumns TurnColumns(const double* const* Column, int p, int PartyCount, int TrialCount);
+// Under the probabilistic model, the columns of a turn of party p: the parties before and after it,
+// then its trial cells, as WorkOutTrials lays them out for the share kernels.
+TTrialColumns TurnColumns(const double* const* Column, int p, int PartyCount, int TrialCount) {
+  TTrialColumns Columns;
+  Columns.BeforeCount = p - 1;
+  Columns.AfterCount = PartyCount - p;
+  Columns.OwnCount = TrialCount;
+  std::copy_n(Column, Columns.BeforeCount, Columns.Before);
+  std::copy_n(Column + Columns.BeforeCount, Columns.AfterCount, Columns.After);
+  std::copy_n(Column + PartyCount - 1, TrialCount, Columns.Own);
+  return Columns;
+}
 
 TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, int p,
                            const TTrialCellList& Trials) {
@@ -131,15 +143,18 @@ TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCac
   return Totals;
 }
 
-bool VotersWithin(const TModelState& State, int32_t Reach) {
+// The farthest any voter in play lies from the origin along either axis, in 64 bits (|INT32_MIN|).
+int64_t FarthestVoterPixel(const TModelState& State) {
+  int64_t Farthest = 0;
   for (int32_t j = 1; j <= State.VoterCount; ++j) {
     const TVoter& Voter = State.Voters[j];
-    if (Voter.X < -Reach || Voter.X > Reach || Voter.Y < -Reach || Voter.Y > Reach) return false;
+    Farthest = std::max({Farthest, std::abs(int64_t{Voter.X}), std::abs(int64_t{Voter.Y})});
   }
-  return true;
+  return Farthest;
 }
 
-// The other parties' points of a turn of party p, in index order.
+// The points of every party but party p (of every party, for p = 0), in index order, as a count
+// reads their cells.
 TNearestPoints OtherPoints(const TModelState& State, int p) {
   TNearestPoints Others;
   for (int i = 1; i <= State.PartyCount; ++i)
@@ -147,18 +162,6 @@ TNearestPoints OtherPoints(const TModelState& State, int p) {
   return Others;
 }
 
-// Under the probabilistic model, the columns of a turn of party p: the parties before and after it,
-// then its trial cells, as WorkOutTrials lays them out for the share kernels.
-TTrialColumns TurnColumns(const double* const* Column, int p, int PartyCount, int TrialCount) {
-  TTrialColumns Columns;
-  Columns.BeforeCount = p - 1;
-  Columns.AfterCount = PartyCount - p;
-  Columns.OwnCount = TrialCount;
-  std::copy_n(Column, Columns.BeforeCount, Columns.Before);
-  std::copy_n(Column + Columns.BeforeCount, Columns.AfterCount, Columns.After);
-  std::copy_n(Column + PartyCount - 1, TrialCount, Columns.Own);
-  return Columns;
-}
 
 }  // namespace
 
@@ -168,9 +171,7 @@ TNearestVoters TEngine::NearestVoters(const TModelState& State) const {
 
 TCountTotals TEngine::WorkOutNearestCount(const TModelState& State) {
   TCountTotals Totals{};
-  TNearestPoints Parties;
-  for (int i = 1; i <= State.PartyCount; ++i) Parties.Add(CountedParty(State, i).X, CountedParty(State, i).Y);
-  if (State.VoterCount > 0) AccumulateNearestCount(Path(), NearestVoters(State), Parties, &Totals[1]);
+  if (State.VoterCount > 0) AccumulateNearestCount(Path(), NearestVoters(State), OtherPoints(State, 0), &Totals[1]);
   return Totals;
 }
 
@@ -239,8 +240,9 @@ void TEngine::TakeUp(const TModelState& State) {
     Decisions.Clear();
     Counts.Clear();
     Centroids.Clear();
-    VotersInReach = VotersWithin(State, ApproxVoterReach);
-    VotersNear = VotersWithin(State, NearestVoterReach);
+    const int64_t Farthest = FarthestVoterPixel(State);
+    VotersInReach = Farthest <= ApproxVoterReach;
+    VotersNear = Farthest <= NearestVoterReach;
     BinsStale = true;
   }
   if (Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);

@@ -1,12 +1,13 @@
 // One body per kernel over a lane type, instantiated per instruction set as the share kernels are
 // (ShareKernels.cpp). A voter's nearest distance and its number of ties are found by comparisons in
 // party order; its share 1/k is picked from the table by comparisons too (a select per possible k),
-// so no lane ever divides. The shares go into the totals through TOrderedTotals, voter by voter.
+// so no lane ever divides; the count on eight lanes picks both by exact arithmetic instead
+// (CountsByArithmetic, below). The shares go into the totals through TOrderedTotals, voter by voter.
 #include "NearestKernels.h"
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "OrderedTotals.h"

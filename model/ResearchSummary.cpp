@@ -24,12 +24,10 @@ double Turnout(const TModelState& State, TVoteModel VoteModel) {
   return Total;
 }
 
-namespace {
-
-// Over voters 1 .. VoterCount in order, the sum of Of(least squared distance to a party's point).
-template <class TOf>
-double SumOverNearest(const TModelState& State, TOf&& Of) {
-  double Sum = 0.0;
+std::optional<TNearestDistances> NearestDistances(const TModelState& State) {
+  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
+  double SumOfDistances = 0.0;
+  double SumOfSquares = 0.0;
   for (int32_t i = 1; i <= State.VoterCount; ++i) {
     double Least = 0.0;
     for (int p = 1; p <= State.PartyCount; ++p) {
@@ -41,21 +39,20 @@ double SumOverNearest(const TModelState& State, TOf&& Of) {
       d2 = d2 + static_cast<double>(dy) * dy;
       if (p == 1 || d2 < Least) Least = d2;
     }
-    Sum += Of(Least);
+    SumOfDistances += std::sqrt(Least);
+    SumOfSquares += Least;
   }
-  return Sum;
+  return TNearestDistances{SumOfDistances / State.VoterCount, SumOfSquares / State.VoterCount};
 }
 
-}  // namespace
-
 std::optional<double> MeanNearestDistance(const TModelState& State) {
-  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
-  return SumOverNearest(State, [](double Least) { return std::sqrt(Least); }) / State.VoterCount;
+  const auto Distances = NearestDistances(State);
+  return Distances ? std::optional(Distances->Mean) : std::nullopt;
 }
 
 std::optional<double> Misery(const TModelState& State) {
-  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
-  return SumOverNearest(State, [](double Least) { return Least; }) / State.VoterCount;
+  const auto Distances = NearestDistances(State);
+  return Distances ? std::optional(Distances->MeanSquared) : std::nullopt;
 }
 
 double DistanceToMean(const TParty& Party, TPlanePoint Mean) {

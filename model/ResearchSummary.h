@@ -29,6 +29,14 @@ double Turnout(const TModelState& State, TVoteModel VoteModel = TVoteModel::Prob
 // divided by VoterCount; none without voters or without parties.
 std::optional<double> Misery(const TModelState& State);
 
+// Both figures of the voters' nearest party in one pass over the voters, as a run's summary wants
+// them: Mean is MeanNearestDistance, MeanSquared is Misery, each summed as they say.
+struct TNearestDistances {
+  double Mean = 0.0;
+  double MeanSquared = 0.0;
+};
+std::optional<TNearestDistances> NearestDistances(const TModelState& State);
+
 // Over voters 1 .. VoterCount in order, the sum of the square root of the least squared distance
 // to a party's point (formed as the count forms it), divided by VoterCount; none without voters or
 // without parties.

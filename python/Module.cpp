@@ -331,12 +331,12 @@ PYBIND11_MODULE(_core, Module) {
 
   Module.def(
       "sweep",
-      [](const py::dict& Keywords, std::optional<py::function> Progress, const std::vector<std::string>& Wanted) {
+      [](const py::dict& Keywords, std::optional<py::function> Progress, const std::vector<std::string>& Names) {
         TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseSweep);
-        const auto Asked = [&Wanted](const char* Name) {
-          return std::find(Wanted.begin(), Wanted.end(), Name) != Wanted.end();
+        const auto Asked = [&Names](const char* Name) {
+          return std::find(Names.begin(), Names.end(), Name) != Names.end();
         };
-        const TTablesWanted Tables_{Asked("rows"), Asked("summary"), Asked("party_summary")};
+        const TTablesWanted Wanted{Asked("rows"), Asked("summary"), Asked("party_summary")};
         TSweepTables Tables;
         std::optional<py::error_already_set> Raised;
         const TSweepHeartbeat Heartbeat = [&](uint64_t RunsFinished) {
@@ -354,7 +354,7 @@ PYBIND11_MODULE(_core, Module) {
         TSweepEnd End;
         {
           const py::gil_scoped_release Released;
-          End = RunSweepTables(std::move(Settings), Tables, Heartbeat, Error, Tables_);
+          End = RunSweepTables(std::move(Settings), Tables, Heartbeat, Error, Wanted);
         }
         if (Raised) throw std::move(*Raised);
         if (End == TSweepEnd::Cancelled) throw std::runtime_error("the sweep was cancelled");
@@ -362,8 +362,8 @@ PYBIND11_MODULE(_core, Module) {
         const auto Table = [](bool Built, auto& Arrays) -> py::object {
           return Built ? py::object(ColumnsToPython(Arrays)) : py::object(py::none());
         };
-        return py::make_tuple(Table(Tables_.Rows, Tables.Rows), Table(Tables_.Summary, Tables.Summary),
-                              Table(Tables_.PartySummary, Tables.PartySummary), Tables.RunCount);
+        return py::make_tuple(Table(Wanted.Rows, Tables.Rows), Table(Wanted.Summary, Tables.Summary),
+                              Table(Wanted.PartySummary, Tables.PartySummary), Tables.RunCount);
       },
       py::arg("settings"), py::arg("progress") = py::none(),
       py::arg("tables") = std::vector<std::string>{"rows", "summary", "party_summary"});

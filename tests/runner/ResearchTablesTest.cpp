@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,13 +62,19 @@ const char* const PartyHeader =
     "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,final_y,"
     "votes,share,distance_to_mean,rule,mean_share,vote_model";
 
+// Writes an electorate file of the given voters' pixels; returns its bytes.
+std::string WriteElectorate(const std::filesystem::path& Path, const std::vector<std::pair<int, int>>& Voters) {
+  std::string Content = "x,y\n";
+  for (const auto& [X, Y] : Voters) Content += std::to_string(X) + "," + std::to_string(Y) + "\n";
+  std::ofstream(Path, std::ios::binary) << Content;
+  return Content;
+}
+
 TEST(ResearchTables, ColumnsFollowTheFormulasOnAnElectorateOfOurOwn) {
   TScratchFolder Folder("research");
   // Mean point (78 / 4, 478 / 4) = (19.5, 119.5); one voter beyond the plane.
   const std::vector<std::pair<int, int>> Voters = {{0, 0}, {8, 8}, {100, 60}, {-30, 410}};
-  std::string Content = "x,y\n";
-  for (const auto& [X, Y] : Voters) Content += std::to_string(X) + "," + std::to_string(Y) + "\n";
-  { std::ofstream(Folder / "voters.csv", std::ios::binary) << Content; }
+  const std::string Content = WriteElectorate(Folder / "voters.csv", Voters);
   const TOutcome Run = RunBatch(Folder.Path,
                                 "--seed 1 --electorate voters.csv --parties 2 --start '1,1;30,30' --rounds 3 --runs 2 "
                                 "--quiet --csv rows.csv --summary summary.csv --party-summary parties.csv");
@@ -81,7 +88,8 @@ TEST(ResearchTables, ColumnsFollowTheFormulasOnAnElectorateOfOurOwn) {
   ASSERT_EQ(Rows.size(), 1u + 2 * 3 * 2);
   EXPECT_EQ(testing::ReadAll(Folder / "parties.csv").substr(0, std::string(PartyHeader).size() + 1),
             std::string(PartyHeader) + "\n");
-  const std::string SummaryHeaderLine = testing::ReadAll(Folder / "summary.csv").substr(0, testing::ReadAll(Folder / "summary.csv").find('\n'));
+  const std::string SummaryText = testing::ReadAll(Folder / "summary.csv");
+  const std::string SummaryHeaderLine = SummaryText.substr(0, SummaryText.find('\n'));
   EXPECT_TRUE(SummaryHeaderLine.ends_with(SummaryTail)) << SummaryHeaderLine;
   EXPECT_TRUE(testing::ReadAll(Folder / "rows.csv").starts_with(
       "run,seed,distribution,parties,rounds,popularity,run_in_sequence,round,party,x,y,votes,last_votes,"
@@ -192,9 +200,7 @@ TEST(ResearchTables, WithoutVotersEveryMeanShareAndDistanceIsEmptyAndTheTurnoutZ
 TEST(ResearchTables, TheRulesColumnsFollowTheFormulasUnderEachVoteModel) {
   TScratchFolder Folder("research-rules");
   const std::vector<std::pair<int, int>> Voters = {{0, 0}, {8, 8}, {100, 60}, {-30, 410}, {200, 200}, {390, 5}};
-  std::string Content = "x,y\n";
-  for (const auto& [X, Y] : Voters) Content += std::to_string(X) + "," + std::to_string(Y) + "\n";
-  { std::ofstream(Folder / "voters.csv", std::ios::binary) << Content; }
+  WriteElectorate(Folder / "voters.csv", Voters);
   const TOutcome Run = RunBatch(Folder.Path,
                                 "--seed 2 --electorate voters.csv --parties 3 --rules hunter+aggregator+climber "
                                 "--vote-model probabilistic,nearest --rounds 5 --runs 2 --quiet --csv rows.csv "
