@@ -28,7 +28,7 @@ TJson Common(const TManifestRun& Run, const TManifestSet& Set) {
   return {
       {"format", "quorvane-batch manifest"},
       {"format_version", ManifestFormatVersion},
-      {"program", {{"name", "quorvane-batch"}, {"version", ProgramVersion()}, {"commit", BuildCommit()}}},
+      {"program", {{"name", Run.Program}, {"version", ProgramVersion()}, {"commit", BuildCommit()}}},
       {"command_line", Run.CommandLine},
       {"sweep", Run.Sweep},
       {"shard", Shard},

@@ -25,7 +25,8 @@ struct TManifestFile;
 
 // What every manifest of one run holds.
 struct TManifestRun {
-  std::vector<std::string> CommandLine;  // argv, program name first
+  std::string Program = "quorvane-batch";  // the program that wrote the files
+  std::vector<std::string> CommandLine;    // argv, program name first (or the call that asked)
   // What was asked for, as the caller describes it (the runner: every setting of its settings table,
   // in the table's order). The file layer writes it as given and knows nothing of its fields.
   nlohmann::ordered_json Sweep = nlohmann::ordered_json::object();

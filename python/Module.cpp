@@ -23,6 +23,7 @@
 
 #include "Keywords.h"
 #include "Population.h"
+#include "SweepFiles.h"
 #include "SweepTables.h"
 #include "VoterArray.h"
 #include "experiment/SettingWords.h"
@@ -225,6 +226,46 @@ py::dict PopulationSettingsDict(const TPopulation& Population) {
   return Fields;
 }
 
+// The tables a sweep's call names: "rows", "summary", "party_summary" (the Python layer has checked them).
+TTablesWanted TablesNamed(const std::vector<std::string>& Names) {
+  const auto Asked = [&Names](const char* Name) { return std::find(Names.begin(), Names.end(), Name) != Names.end(); };
+  return {Asked("rows"), Asked("summary"), Asked("party_summary")};
+}
+
+// A sweep's heartbeat in Python: Ctrl-C and the progress callback (finished, total), with the
+// interpreter taken for the moment. The first exception cancels the sweep and is raised after it.
+class TPythonHeartbeat {
+ public:
+  TPythonHeartbeat(std::optional<py::function> Progress, const uint64_t& Total)
+      : Progress(std::move(Progress)), Total(Total) {}
+
+  TSweepHeartbeat Function() {
+    return [this](uint64_t RunsFinished) {
+      const py::gil_scoped_acquire Gil;
+      try {
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        if (Progress) (*Progress)(RunsFinished, Total);
+      } catch (py::error_already_set& Error) {
+        if (!Raised) Raised.emplace(std::move(Error));
+        return false;
+      }
+      return true;
+    };
+  }
+
+  // After the sweep, with the interpreter held: what stopped it, raised.
+  void Raise(TSweepEnd End, const std::string& Error) {
+    if (Raised) throw std::move(*Raised);
+    if (End == TSweepEnd::Cancelled) throw std::runtime_error("the sweep was cancelled");
+    if (End == TSweepEnd::Failed) throw std::runtime_error(Error);
+  }
+
+ private:
+  std::optional<py::function> Progress;
+  const uint64_t& Total;
+  std::optional<py::error_already_set> Raised;
+};
+
 }  // namespace
 
 PYBIND11_MODULE(_core, Module) {
@@ -327,38 +368,22 @@ PYBIND11_MODULE(_core, Module) {
         return Tables;
       },
       "Each table's columns as (name, type) pairs, the type one of whole (int64), real (float64, NaN "
-      "where missing) and word (categorical).");
+      "where missing) and word (str).");
 
   Module.def(
       "sweep",
       [](const py::dict& Keywords, std::optional<py::function> Progress, const std::vector<std::string>& Names) {
         TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseSweep);
-        const auto Asked = [&Names](const char* Name) {
-          return std::find(Names.begin(), Names.end(), Name) != Names.end();
-        };
-        const TTablesWanted Wanted{Asked("rows"), Asked("summary"), Asked("party_summary")};
+        const TTablesWanted Wanted = TablesNamed(Names);
         TSweepTables Tables;
-        std::optional<py::error_already_set> Raised;
-        const TSweepHeartbeat Heartbeat = [&](uint64_t RunsFinished) {
-          const py::gil_scoped_acquire Gil;
-          try {
-            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            if (Progress) (*Progress)(RunsFinished, Tables.RunCount);
-          } catch (py::error_already_set& Error) {
-            if (!Raised) Raised.emplace(std::move(Error));
-            return false;
-          }
-          return true;
-        };
+        TPythonHeartbeat Heartbeat(Progress, Tables.RunCount);
         std::string Error;
         TSweepEnd End;
         {
           const py::gil_scoped_release Released;
-          End = RunSweepTables(std::move(Settings), Tables, Heartbeat, Error, Wanted);
+          End = RunSweepTables(std::move(Settings), Tables, Heartbeat.Function(), Error, Wanted);
         }
-        if (Raised) throw std::move(*Raised);
-        if (End == TSweepEnd::Cancelled) throw std::runtime_error("the sweep was cancelled");
-        if (End == TSweepEnd::Failed) throw std::runtime_error(Error);
+        Heartbeat.Raise(End, Error);
         const auto Table = [](bool Built, auto& Arrays) -> py::object {
           return Built ? py::object(ColumnsToPython(Arrays)) : py::object(py::none());
         };
@@ -367,4 +392,28 @@ PYBIND11_MODULE(_core, Module) {
       },
       py::arg("settings"), py::arg("progress") = py::none(),
       py::arg("tables") = std::vector<std::string>{"rows", "summary", "party_summary"});
+
+  Module.def(
+      "sweep_files",
+      [](const py::dict& Keywords, std::optional<py::function> Progress, const std::vector<std::string>& Names,
+         const std::string& Folder, bool Force, const std::vector<std::string>& Call) {
+        TSweepFilesRequest Request{Folder, TablesNamed(Names), Force, Call};
+        TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseSweep);
+        TSweepFiles Files;
+        TPythonHeartbeat Heartbeat(Progress, Files.RunCount);
+        std::string Problem, Error;
+        TSweepEnd End;
+        {
+          const py::gil_scoped_release Released;
+          End = RunSweepFiles(std::move(Settings), Request, Files, Heartbeat.Function(), Problem, Error);
+        }
+        if (!Problem.empty()) throw py::value_error(Problem);
+        Heartbeat.Raise(End, Error);
+        const auto Path = [](const std::string& Written) -> py::object {
+          return Written.empty() ? py::object(py::none()) : py::object(py::str(Written));
+        };
+        return py::make_tuple(Path(Files.Rows), Path(Files.Summary), Path(Files.PartySummary), Files.RunCount);
+      },
+      py::arg("settings"), py::arg("progress"), py::arg("tables"), py::arg("folder"), py::arg("force"),
+      py::arg("call"));
 }

@@ -41,14 +41,8 @@ TSweepEnd RunSweepTables(TExperimentSettings Settings, TSweepTables& Tables, con
   Tables.RunCount = SliceRuns(Plan);
   ReserveRows(Sweep, Plan, Tables, Wanted);
 
-  TCancellation Cancellation;
-  std::atomic<uint64_t> RunsFinished{0};
-  Plan.RunsFinished = &RunsFinished;
-  Plan.Heartbeat = [&] {
-    if (Heartbeat && !Heartbeat(RunsFinished.load())) Cancellation.Cancel();
-  };
-  const TSweepEnd End = RunSweep(
-      Plan, Cancellation,
+  return RunWithHeartbeat(
+      Plan, Heartbeat,
       [&](const TItemOutput& Output, std::string& SinkError) {
         try {
           Tables.Rows.Append(Output.Rows.Rounds);
@@ -61,8 +55,6 @@ TSweepEnd RunSweepTables(TExperimentSettings Settings, TSweepTables& Tables, con
         return true;
       },
       Error);
-  if (End == TSweepEnd::Done && Heartbeat) Heartbeat(RunsFinished.load());
-  return Cancellation.Cancelled() ? TSweepEnd::Cancelled : End;
 }
 
 }  // namespace quorvane

@@ -2,11 +2,10 @@
 // rows that would go to --csv, --summary and --party-summary written into arrays instead of files.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "SweepHeartbeat.h"
 #include "TableArrays.h"
 #include "experiment/SweepRunner.h"
 #include "experiment/TableRows.h"
@@ -20,10 +19,6 @@ struct TSweepTables {
   TTableArrays<TPartySummaryRow> PartySummary{PartySummaryColumns()};
   uint64_t RunCount = 0;  // the runs of the slice asked for
 };
-
-// Called by the calling thread about ten times a second with the runs finished so far; false
-// cancels the sweep (no further run starts, and the sweep returns Cancelled).
-using TSweepHeartbeat = std::function<bool(uint64_t RunsFinished)>;
 
 // Which of the three tables a sweep builds: a table not asked for is never recorded, so a sweep of
 // summaries alone holds no per-round row at any time.

@@ -18,14 +18,14 @@
 #include "Interrupt.h"
 #include "JoinOptions.h"
 #include "RunPicturesFactory.h"
-#include "SettingsJson.h"
-#include "SweepWriter.h"
 #include "experiment/Cancellation.h"
 #include "experiment/SlicePlan.h"
 #include "experiment/SweepRunner.h"
 #include "model/Engine.h"
 #include "output/BuildInfo.h"
 #include "output/OutputSet.h"
+#include "output/SweepManifest.h"
+#include "output/SweepWriter.h"
 
 namespace {
 
@@ -55,20 +55,6 @@ int Join(const std::vector<std::string>& Arguments, int argc, char** argv) {
   const TJoinResult Result = JoinShards(Parsed.Request);
   for (const std::string& Line : Result.Lines) std::fprintf(stderr, "%s\n", Line.c_str());
   return Result.Status;
-}
-
-// What every manifest of this process says of it, apart from its times.
-TManifestRun ManifestRunOf(const TExperimentSettings& Settings, const TSweepPlan& Plan, int argc, char** argv) {
-  TManifestRun Run;
-  Run.CommandLine.assign(argv, argv + argc);
-  Run.Sweep = SweepJson(Settings);
-  Run.ShardIndex = Settings.ShardIndex;
-  Run.ShardCount = Settings.ShardCount;
-  Run.FirstRun = Plan.Range.First * static_cast<uint64_t>(Settings.Runs) + 1;
-  Run.RunCount = SliceRuns(Plan);
-  Run.Host = HostName();
-  Run.Threads = Settings.ThreadCount();
-  return Run;
 }
 
 // The outputs asked for, each under the output set's one rule, in the order of --help.
@@ -138,7 +124,7 @@ int RunSweepCommand(TBatchOptions& Options, int argc, char** argv) {
   Settings.TakeSeedFromClock();
   const TSweep Sweep(Settings.Axes);
   TSweepPlan Plan = SlicePlan(Sweep, Settings);
-  TManifestRun Run = ManifestRunOf(Settings, Plan, argc, argv);
+  TManifestRun Run = SweepManifestRun(Settings, Plan, "quorvane-batch", {argv, argv + argc});
 
   TOutputSet Outputs({.Force = Options.Force});
   const TRunnerOutputs Ids = AddOutputs(Outputs, Options, Run);
@@ -155,7 +141,8 @@ int RunSweepCommand(TBatchOptions& Options, int argc, char** argv) {
   TProgressBar Progress(stderr, Run.RunCount, Options.Progress);
   TSweepWriter Writer(LogMode ? stdout : nullptr, Table(Ids.Csv, "--csv", Options.CsvPath),
                       Table(Ids.Summary, "--summary", Options.SummaryPath),
-                      Table(Ids.PartySummary, "--party-summary", Options.PartySummaryPath), &Progress);
+                      Table(Ids.PartySummary, "--party-summary", Options.PartySummaryPath),
+                      [&Progress] { Progress.Clear(); });
   std::string Error;
   if (!Writer.Open(Error)) {
     Outputs.Abandon();

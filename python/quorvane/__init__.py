@@ -17,6 +17,8 @@ without copies. Long calls release the interpreter lock and stop on Ctrl-C.
 
 import collections
 import inspect
+import os
+import pathlib
 import re
 import textwrap
 
@@ -111,10 +113,12 @@ def _bound(signature, arguments, keywords):
 
 
 def _frame(columns):
-    """A DataFrame on the arrays the engine made, without copying them."""
+    """A DataFrame on the arrays the engine made, without copying them. Words are plain strings, as
+    read_csv gives them from the runner's files: each column holds a handful of words, and every cell
+    points at one str object of them, so a word costs a pointer per row."""
     data = {}
     for name, values, words in columns:
-        data[name] = values if words is None else pd.Categorical.from_codes(values, categories=words)
+        data[name] = values if words is None else np.array(words + [None], dtype=object)[values]
     return pd.DataFrame(data, copy=False)
 
 
@@ -304,7 +308,7 @@ def _tables_asked(tables):
     return names
 
 
-def sweep(*arguments, progress=False, tables=_TABLES, **keywords):
+def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **keywords):
     asked = _tables_asked(tables)
     settings = _bound(_SWEEP, arguments, dict(keywords, progress=progress))
     progress = settings.pop("progress", False)
@@ -318,6 +322,14 @@ def sweep(*arguments, progress=False, tables=_TABLES, **keywords):
         bar.update(finished - bar.n)
 
     try:
+        if to is not None:
+            folder = os.fspath(to)
+            os.makedirs(folder, exist_ok=True)
+            call = ["quorvane.sweep", *(f"{name}={value!r}" for name, value in settings.items()),
+                    f"tables={list(asked)!r}", f"to={folder!r}", *(["force=True"] if force else [])]
+            *written, _ = _core.sweep_files(settings, report if progress else None, list(asked), folder, bool(force),
+                                            call)
+            return SweepResult(*(None if path is None else pathlib.Path(path) for path in written))
         *built, _ = _core.sweep(settings, report if progress else None, list(asked))
     finally:
         if bar is not None:
@@ -330,7 +342,11 @@ _RUN = _signature("run")
 _SWEEP = _signature("sweep", trailing=[inspect.Parameter("progress", inspect.Parameter.KEYWORD_ONLY, default=False,
                                                          annotation="bool"),
                                        inspect.Parameter("tables", inspect.Parameter.KEYWORD_ONLY, default=_TABLES,
-                                                         annotation="Sequence[str]")])
+                                                         annotation="Sequence[str]"),
+                                       inspect.Parameter("to", inspect.Parameter.KEYWORD_ONLY, default=None,
+                                                         annotation="str | os.PathLike | None"),
+                                       inspect.Parameter("force", inspect.Parameter.KEYWORD_ONLY, default=False,
+                                                         annotation="bool")])
 
 Population.__init__.__signature__ = _signature(
     "population", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
@@ -355,6 +371,13 @@ sweep.__doc__ = _docstring(
     extra=[("progress", "bool", "Show a tqdm bar (in a notebook too)."),
            ("tables", "Sequence[str]", "The tables to build, one or more of rows, summary and party_summary "
                                        "(default all three); the others are None and never held in memory, so a "
-                                       "sweep of summaries alone needs no memory for its per-round rows.")])
+                                       "sweep of summaries alone needs no memory for its per-round rows."),
+           ("to", "str or path-like", "A folder (made if missing) to write the tables to instead, as the runner's "
+                                      "files: rows.csv, summary.csv and party_summary.csv (rows-K-of-N.csv and so on "
+                                      "for shard K of N > 1), each with its manifest, the same bytes as quorvane-batch "
+                                      "writes for the same settings, streamed as the runs finish so memory stays flat "
+                                      "however long the sweep. Returns a SweepResult of the paths (None for a table not "
+                                      "asked for). Nothing is written unless the whole sweep is done."),
+           ("force", "bool", "With to, replace the files of an earlier sweep (like --force).")])
 
 from .cluster import dask_sweep  # noqa: E402  (needs sweep above)

@@ -6,7 +6,6 @@ one process, row for row. Dask is imported only when this is called.
 """
 
 import pandas as pd
-from pandas.api.types import union_categoricals
 
 
 def _shard(settings, k, n):
@@ -19,7 +18,10 @@ def dask_sweep(client, shards=None, threads=1, **settings):
     """``sweep(**settings)`` made by the workers of a ``dask.distributed`` client.
 
     ``shards``: how many slices (default: twice the workers' threads); ``threads``: the engine's
-    threads per slice. Returns the same ``SweepResult`` as ``sweep`` would, in sweep order.
+    threads per slice. Returns the same ``SweepResult`` as ``sweep`` would, in sweep order. With
+    ``to=DIR`` (a folder every worker can reach) each shard writes its files there as
+    ``sweep(shard=(k, n), to=DIR)`` does, and each table of the result is the list of its shards'
+    paths in shard order, which ``quorvane-batch join`` puts together into the one-process file.
     """
     from . import SweepResult
 
@@ -30,16 +32,14 @@ def dask_sweep(client, shards=None, threads=1, **settings):
     settings = dict(settings, threads=threads)
     futures = [client.submit(_shard, settings, k, shards, pure=False) for k in range(1, shards + 1)]
     parts = client.gather(futures)
+    if settings.get("to") is not None:
+        return SweepResult(*(None if part[0] is None else [paths[column] for paths in parts]
+                             for column, part in enumerate(zip(*parts))))
     frames = []
     for column in range(len(SweepResult._fields)):
         pieces = [part[column] for part in parts]
         if pieces[0] is None:  # a table not asked for
             frames.append(None)
             continue
-        joined = pd.concat(pieces, ignore_index=True)
-        # A column of words lists them in the order they first appear, as one process's would.
-        for name, dtype in pieces[0].dtypes.items():
-            if isinstance(dtype, pd.CategoricalDtype):
-                joined[name] = union_categoricals([piece[name] for piece in pieces])
-        frames.append(joined)
+        frames.append(pd.concat(pieces, ignore_index=True))
     return SweepResult(*frames)

@@ -22,7 +22,7 @@
 #include "experiment/SettingsTable.h"
 #include "output/Sha256.h"
 #include "runner/CommandLine.h"
-#include "runner/SettingsJson.h"
+#include "output/SweepManifest.h"
 
 namespace quorvane {
 namespace {

@@ -37,8 +37,3 @@ def read_table(path):
     doubles even where every value in the file happens to be whole (pandas would guess int64)."""
     real = {name: "float64" for name, kind in table_columns(path) if kind == "real"}
     return pd.read_csv(path, float_precision="round_trip", dtype=real)
-
-
-def as_read(frame):
-    """A package frame with its columns of words as plain text, as read_csv gives them."""
-    return frame.astype({name: object for name, dtype in frame.dtypes.items() if isinstance(dtype, pd.CategoricalDtype)})

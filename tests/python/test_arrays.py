@@ -71,7 +71,7 @@ def test_frames_are_built_on_the_arrays_without_copies():
     run = qv.Population(seed=1).run(rounds=20)
     for frame in (*qv.sweep(seeds=range(1, 4), parties=[2, 5], rounds=20, threads=1), run.frame(), run.summary()):
         for name in frame.columns:
-            if frame[name].dtype != "category":
+            if frame[name].dtype != object:
                 assert not frame[name].to_numpy().flags.owndata, name
 
 

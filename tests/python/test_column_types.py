@@ -1,8 +1,8 @@
 """A column's dtype is the type its table declares, never a guess from the values of one sweep: a
 real column whose values all happen to be whole (the votes under the constant rule, a turnout of
 1, the cells of a second party in a sweep where every run had one) is float64 like any other, so frames of different
-sweeps concatenate without a column changing its type. Whole columns are int64, words categorical
-with their categories in the order they first appear, and a missing number is NaN."""
+sweeps concatenate without a column changing its type. Whole columns are int64, words plain strings
+(object columns of str, as read_csv gives them from the runner's files), and a missing number is NaN."""
 
 import numpy as np
 import pandas as pd
@@ -11,7 +11,7 @@ import pytest
 import quorvane as qv
 from quorvane import _core
 
-DTYPES = {"whole": np.dtype("int64"), "real": np.dtype("float64")}
+DTYPES = {"whole": np.dtype("int64"), "real": np.dtype("float64"), "word": np.dtype(object)}
 
 # Sweeps whose values differ in the ways that made a guessed type differ: whole votes under the
 # constant rule and fractional ones under the votes rule, runs with every party the table has room
@@ -42,10 +42,9 @@ def test_every_column_has_its_declared_type(settings):
     for table, frame in zip(("rows", "summary", "party_summary"), frames):
         assert list(frame.columns) == [name for name, _ in _core.table_columns()[table]]
         for name, kind in _core.table_columns()[table]:
+            assert frame[name].dtype == DTYPES[kind], (table, name, frame[name].dtype)
             if kind == "word":
-                assert isinstance(frame[name].dtype, pd.CategoricalDtype), (table, name)
-            else:
-                assert frame[name].dtype == DTYPES[kind], (table, name, frame[name].dtype)
+                assert all(type(word) is str for word in frame[name]), (table, name)
 
 
 def test_sweeps_with_different_values_concatenate_without_a_column_changing_type():
@@ -54,8 +53,7 @@ def test_sweeps_with_different_values_concatenate_without_a_column_changing_type
         frames = [result[table] for result in swept]
         joined = pd.concat(frames, ignore_index=True)
         for name in joined.columns:
-            if not isinstance(frames[0][name].dtype, pd.CategoricalDtype):
-                assert joined[name].dtype == frames[0][name].dtype, name
+            assert joined[name].dtype == frames[0][name].dtype, name
 
 
 def test_a_whole_valued_real_column_holds_the_whole_values():
@@ -88,25 +86,17 @@ def test_first_still_round_is_nan_where_a_party_moved_in_every_round():
     assert (summary.loc[still.isna(), "rounds_made"] == summary.loc[still.isna(), "rounds"]).all()
 
 
-@pytest.mark.parametrize("distribution, popularity", [(["flat", "unimodal"], ["votes", "constant"]),
-                                                      (["bimodal", "flat"], ["constant", "votes"])])
-def test_words_are_categories_in_the_order_they_first_appear(distribution, popularity):
-    for frame in qv.sweep(seeds=[1], distribution=distribution, parties=2, rounds=3, popularity=popularity,
-                          threads=2):
-        assert list(frame["distribution"].cat.categories) == distribution
-        assert list(frame["popularity"].cat.categories) == popularity
-        assert list(frame["distribution"].unique()) == distribution
-
-
 @pytest.mark.parametrize("rules, vote_model", [(["sticker+hunter", "climber"], ["nearest", "probabilistic"]),
                                                (["predator", "aggregator+aggregator"], ["probabilistic", "nearest"])])
-def test_the_rules_and_the_vote_model_are_categories_in_the_order_they_first_appear(rules, vote_model):
-    rows, summary, parties = qv.sweep(seeds=[1], voters=100, parties=2, rounds=3, rules=rules, vote_model=vote_model,
-                                      threads=2)
-    assert list(summary["rules"].cat.categories) == rules
-    for frame in (rows, summary, parties):
-        assert list(frame["vote_model"].cat.categories) == vote_model
-    # Each party's rule, party 1's first, in the order the sets name them.
-    first = [rule for words in rules for rule in (words.split("+") if "+" in words else [words] * 2)]
-    for frame in (rows, parties):
-        assert list(frame["rule"].cat.categories) == list(dict.fromkeys(first))
+def test_words_are_the_settings_words_of_each_row(rules, vote_model):
+    distributions = ["flat", "bimodal"]
+    rows, summary, parties = qv.sweep(seeds=[1], distribution=distributions, voters=100, parties=2, rounds=3,
+                                      rules=rules, vote_model=vote_model, threads=2)
+    # Sweep order: distribution, voters, parties, rules, vote model, rounds, popularity, seeds.
+    items = [(d, r, v) for d in distributions for r in rules for v in vote_model]
+    assert list(summary[["distribution", "rules", "vote_model"]].itertuples(index=False, name=None)) == items
+    # Each party's rule, party 1's first, as its set names it; the rows repeat them every round.
+    each_party = [rule for _, words, _ in items for rule in (words.split("+") if "+" in words else [words] * 2)]
+    assert list(parties["rule"]) == each_party
+    assert list(rows["rule"]) == [rule for item in range(len(items)) for _ in range(3)
+                                  for rule in each_party[2 * item:2 * item + 2]]

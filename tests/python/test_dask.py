@@ -9,16 +9,23 @@ import quorvane as qv
 distributed = pytest.importorskip("distributed")
 
 
-def test_dask_sweep_equals_the_sweep_of_one_process():
+def test_dask_sweep_equals_the_sweep_of_one_process(batch, tmp_path):
     settings = dict(seeds=range(1, 101), distribution=["unimodal", "flat"], parties=[2, 3], rounds=20)
     cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1",
                                        dashboard_address=None)
     try:
         with distributed.Client(cluster) as client:
             spread = qv.dask_sweep(client, shards=7, **settings)
+            written = qv.dask_sweep(client, shards=3, to=tmp_path / "shards", tables="summary", **settings)
     finally:
         cluster.close()
     whole = qv.sweep(**settings, threads=2)
     assert len(whole.summary) == 400
     for name, a, b in zip(qv.SweepResult._fields, spread, whole):
         pd.testing.assert_frame_equal(a, b, obj=name)
+    # Written by the workers: the shards' files, which join puts together into the one process's.
+    assert written.rows is None and [path.name for path in written.summary] == [
+        f"summary-{k}-of-3.csv" for k in (1, 2, 3)]
+    one = qv.sweep(**settings, tables="summary", to=tmp_path / "one").summary
+    batch(tmp_path, "join", "joined.csv", *written.summary)
+    assert (tmp_path / "joined.csv").read_bytes() == one.read_bytes()

@@ -10,7 +10,7 @@ import pytest
 from PIL import Image
 
 import quorvane as qv
-from conftest import as_read, read_table
+from conftest import read_table
 
 # The package's keywords, and the runner's flags for the same sweep.
 SWEEPS = [
@@ -41,7 +41,7 @@ def test_sweep_frames_equal_the_runners_files(settings, flags, batch, tmp_path):
     swept = qv.sweep(**settings, threads=2)
     assert swept._fields == ("rows", "summary", "party_summary")
     for frame, file in zip(swept, files):
-        pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / file), obj=file)
+        pd.testing.assert_frame_equal(frame, read_table(tmp_path / file), obj=file)
 
 
 def test_an_electorate_file_and_the_same_voters_as_an_array(batch, tmp_path):
@@ -50,7 +50,7 @@ def test_an_electorate_file_and_the_same_voters_as_an_array(batch, tmp_path):
     batch(tmp_path, "--seeds", "3,4", "--electorate", "voters.csv", "--parties", 2, "--rounds", 30, "--quiet",
           "--summary", "s.csv")
     swept = qv.sweep(seeds=[3, 4], electorate=tmp_path / "voters.csv", parties=2, rounds=30)
-    pd.testing.assert_frame_equal(as_read(swept.summary), read_table(tmp_path / "s.csv"))
+    pd.testing.assert_frame_equal(swept.summary, read_table(tmp_path / "s.csv"))
     from_file = qv.Population(seed=4, electorate=str(tmp_path / "voters.csv"), parties=2)
     from_array = qv.Population(seed=4, voters=voters, parties=2)
     np.testing.assert_array_equal(from_file.voters, from_array.voters)
@@ -71,7 +71,7 @@ def test_a_shard_is_its_slice_of_the_whole_sweep():
     parts = [qv.sweep(**settings, shard=(k, 3), threads=1) for k in (1, 2, 3)]
     for column, frame in enumerate(whole):
         joined = pd.concat([part[column] for part in parts], ignore_index=True)
-        pd.testing.assert_frame_equal(as_read(joined), as_read(frame))
+        pd.testing.assert_frame_equal(joined, frame)
 
 
 def test_runs_log_frame_and_summary_are_the_runners(batch, tmp_path):
@@ -85,7 +85,7 @@ def test_runs_log_frame_and_summary_are_the_runners(batch, tmp_path):
     assert runs[1].log[-1] == "Normal End of Job"
     for table, file in (("frame", "rows.csv"), ("summary", "s.csv"), ("party_summary", "p.csv")):
         frame = pd.concat([getattr(run, table)() for run in runs], ignore_index=True)
-        pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / file), obj=file)
+        pd.testing.assert_frame_equal(frame, read_table(tmp_path / file), obj=file)
 
 
 def test_run_arrays_hold_the_rows_values():
@@ -115,7 +115,7 @@ def test_a_second_run_continues_like_a_second_start(batch, tmp_path):
     runs = [pop.run(rounds=20) for _ in range(3)]
     assert [run.number for run in runs] == [1, 2, 3]
     np.testing.assert_array_equal(runs[1].cells[0], runs[0].cells[-1])
-    pd.testing.assert_frame_equal(as_read(pd.concat([r.summary() for r in runs], ignore_index=True)),
+    pd.testing.assert_frame_equal(pd.concat([r.summary() for r in runs], ignore_index=True),
                                   read_table(tmp_path / "s.csv"))
 
 

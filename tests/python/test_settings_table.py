@@ -18,7 +18,7 @@ CALLS = {
     "sweep": qv.sweep,
 }
 # What a call takes beside the settings: the method's own object, the sweep's progress bar and tables.
-OWN = {"self", "progress", "tables"}
+OWN = {"self", "progress", "tables", "to", "force"}
 
 
 def settings_of(use):
@@ -239,7 +239,6 @@ def test_a_runs_rows_name_each_partys_rule():
 def test_a_sweep_takes_rule_sets_as_words_or_lists_of_rules(rules, written):
     summary = qv.sweep(seeds=[1], voters=50, parties=2, rounds=2, rules=rules, threads=1).summary
     assert list(summary["rules"]) == written
-    assert list(summary["rules"].cat.categories) == written
 
 
 @pytest.mark.parametrize("keywords, message", [

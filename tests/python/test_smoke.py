@@ -7,7 +7,7 @@ import pandas as pd
 import pytest
 
 import quorvane as qv
-from conftest import as_read, read_table
+from conftest import read_table
 
 
 def test_a_run_and_a_sweep_are_the_runners(batch, tmp_path):
@@ -17,7 +17,7 @@ def test_a_run_and_a_sweep_are_the_runners(batch, tmp_path):
           "--csv", "rows.csv", "--summary", "s.csv", "--party-summary", "p.csv")
     swept = qv.sweep(seeds=range(1, 5), parties=[2, 3], rounds=20, threads=2)
     for frame, file in zip(swept, ("rows.csv", "s.csv", "p.csv")):
-        pd.testing.assert_frame_equal(as_read(frame), read_table(tmp_path / file))
+        pd.testing.assert_frame_equal(frame, read_table(tmp_path / file))
     refused = batch(tmp_path, "--parties", 11, check=False).stderr
     with pytest.raises(ValueError) as error:
         qv.sweep(parties=11)

@@ -13,7 +13,7 @@
 #include "BatchCommand.h"
 #include "experiment/RunRecorder.h"
 #include "experiment/TableCsv.h"
-#include "runner/SweepWriter.h"
+#include "output/SweepWriter.h"
 
 namespace quorvane {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(SweepWriter, PutsTheLogOutAndTheRowsAfterTheHeaders) {
   TOutputStream Rows(Open("rows.csv"), true), Summary(Open("summary.csv"), true),
       Parties(Open("parties.csv"), true);
   TSweepWriter Writer(Log, {&Rows, "--csv", "rows.csv"}, {&Summary, "--summary", "summary.csv"},
-                      {&Parties, "--party-summary", "parties.csv"}, nullptr);
+                      {&Parties, "--party-summary", "parties.csv"});
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error)) << Error;
   ASSERT_TRUE(Writer.Write(ItemOf("1: 2.00\n", {1}, {1}, {1, 2}), Error)) << Error;
@@ -92,7 +92,7 @@ TEST_F(SweepWriter, ATableThatCannotTakeTheRowsIsNamed) {
   // A stream whose writes fail: the file is open for reading only. The header fits the buffer,
   // so the failure shows at the first flush through Write of a large piece.
   TOutputStream Rows(Open("rows.csv", O_RDONLY), true);
-  TSweepWriter Writer(nullptr, {&Rows, "--csv", "rows.csv"}, {}, {}, nullptr);
+  TSweepWriter Writer(nullptr, {&Rows, "--csv", "rows.csv"}, {}, {});
   std::string Error;
   bool Written = Writer.Open(Error);
   TItemOutput Large;
@@ -106,7 +106,7 @@ TEST_F(SweepWriter, ALogThatCannotBeWrittenStopsTheSweep) {
   { std::ofstream(Folder / "log") << ""; }
   std::FILE* ReadOnly = std::fopen((Folder / "log").c_str(), "r");
   ASSERT_NE(ReadOnly, nullptr);
-  TSweepWriter Writer(ReadOnly, {}, {}, {}, nullptr);
+  TSweepWriter Writer(ReadOnly, {}, {}, {});
   std::string Error;
   ASSERT_TRUE(Writer.Open(Error));
   EXPECT_FALSE(Writer.Write(ItemOf("1: 2.00\n", {}, {}, {}), Error));

@@ -1,9 +1,10 @@
 // Records keep their fields' order (ordered_json), which is the settings table's order.
-#include "SettingsJson.h"
+#include "SweepManifest.h"
 
 #include <type_traits>
 
 #include "experiment/SettingsTable.h"
+#include "experiment/SlicePlan.h"
 
 namespace quorvane {
 
@@ -29,6 +30,21 @@ nlohmann::ordered_json SettingJson(const TSettingValue& Value) {
 
 nlohmann::ordered_json SweepJson(const TExperimentSettings& Settings) {
   return SettingJson(TSettingValue(DescribeSettings(Settings)));
+}
+
+TManifestRun SweepManifestRun(const TExperimentSettings& Settings, const TSweepPlan& Plan, std::string Program,
+                              std::vector<std::string> CommandLine) {
+  TManifestRun Run;
+  Run.Program = std::move(Program);
+  Run.CommandLine = std::move(CommandLine);
+  Run.Sweep = SweepJson(Settings);
+  Run.ShardIndex = Settings.ShardIndex;
+  Run.ShardCount = Settings.ShardCount;
+  Run.FirstRun = Plan.Range.First * static_cast<uint64_t>(Settings.Runs) + 1;
+  Run.RunCount = SliceRuns(Plan);
+  Run.Host = HostName();
+  Run.Threads = Settings.ThreadCount();
+  return Run;
 }
 
 }  // namespace quorvane

@@ -1,17 +1,17 @@
-// The end of the runner's pipeline: each item's output, in sweep order, put where the options send
-// it. The log lines go to standard output, the rows as CSV text (TableCsv.h) to the streams of
-// the output set (a temporary file each, or standard output), and the progress display moves on.
-// The writer owns no file: the output set (OutputSet.h) makes, commits or abandons them, so every
-// output follows one rule.
+// The end of a sweep's pipeline to files, the runner's and the Python package's: each item's
+// output, in sweep order, put where it was sent. The log lines go to their stream (the runner's
+// standard output), the rows as CSV text (TableCsv.h) to the streams of the output set (a temporary
+// file each, or standard output). The writer owns no file: the output set (OutputSet.h) makes,
+// commits or abandons them, so every output follows one rule, whichever front end asked for it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "output/OutputStream.h"
-#include "ProgressBar.h"
 #include "experiment/SweepRunner.h"
 
 namespace quorvane {
@@ -24,8 +24,10 @@ struct TTableSink {
 
 class TSweepWriter {
  public:
-  // Log: where the log lines go, null for none. Progress: the display of the runs done, may be null.
-  TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TTableSink PartySummary, TProgressBar* Progress);
+  // Log: where the log lines go, null for none. BeforeLog, when given, is called before log text is
+  // written (the runner clears its progress bar from the terminal there).
+  TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TTableSink PartySummary,
+               std::function<void()> BeforeLog = {});
 
   // Writes the tables' headers; false, with Error, when one cannot take them.
   bool Open(std::string& Error);
@@ -40,7 +42,7 @@ class TSweepWriter {
 
   std::FILE* Log;
   TTableSink Csv, Summary, PartySummary;
-  TProgressBar* Progress;
+  std::function<void()> BeforeLog;
   std::string Text;  // the rows being written, kept to reuse its memory
 };
 

@@ -11,9 +11,9 @@
 namespace quorvane {
 
 TSweepWriter::TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, TTableSink PartySummary,
-                           TProgressBar* Progress)
+                           std::function<void()> BeforeLog)
     : Log(Log), Csv(std::move(Csv)), Summary(std::move(Summary)), PartySummary(std::move(PartySummary)),
-      Progress(Progress) {}
+      BeforeLog(std::move(BeforeLog)) {}
 
 bool TSweepWriter::WriteTable(TTableSink& Sink, const std::string& Text, std::string& Error) {
   if (Sink.Stream == nullptr || Text.empty() || Sink.Stream->Write(Text)) return true;
@@ -37,7 +37,7 @@ bool TSweepWriter::Open(std::string& Error) {
 
 bool TSweepWriter::Write(const TItemOutput& Output, std::string& Error) {
   if (Log != nullptr && !Output.Log.empty()) {
-    if (Progress) Progress->Clear();
+    if (BeforeLog) BeforeLog();
     if (std::fwrite(Output.Log.data(), 1, Output.Log.size(), Log) != Output.Log.size() || std::fflush(Log) != 0) {
       Error = std::string("cannot write the log to standard output: ") + std::strerror(errno);
       return false;
