@@ -8,6 +8,10 @@ the signatures and docstrings are made from the same rows. Arrays are
 views on the engine's memory, kept alive by the arrays themselves; frames are built on them
 without copies. Long calls release the interpreter lock and stop on Ctrl-C.
 
+The model (the plane and the grid, the distributions, a voter's utility and vote, the turnout, the
+popularity and movement rules, the decision rules, the round and the random stream) is stated with
+its formulas in docs/MODEL.md, installed as /usr/share/doc/python3-quorvane/MODEL.md.
+
     import quorvane as qv
     pop = qv.Population(seed=7, distribution="unimodal", parties=10)
     run = pop.run(rounds=200)
@@ -82,6 +86,10 @@ def _signature(use, leading=(), trailing=()):
 _FLAG = re.compile(r"--([a-z][a-z-]*)")
 
 
+_MODEL_DOCUMENT = ("docs/MODEL.md (installed as /usr/share/doc/python3-quorvane/MODEL.md): the model and its "
+                   "formulas, the page to cite.")
+
+
 def _docstring(summary, use, notes="", extra=()):
     """A numpydoc docstring: ``summary``, then every setting ``use`` takes, from the table."""
     lines = [summary, "", "Parameters", "----------"]
@@ -103,6 +111,7 @@ def _docstring(summary, use, notes="", extra=()):
         lines += textwrap.wrap(text, 96, initial_indent="    ", subsequent_indent="    ")
     if notes:
         lines += ["", "Notes", "-----"] + textwrap.wrap(notes, 96)
+    lines += ["", "See Also", "--------", _MODEL_DOCUMENT]
     return "\n".join(lines) + "\n"
 
 

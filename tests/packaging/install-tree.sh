@@ -17,8 +17,10 @@ lib/python3/dist-packages/quorvane/__init__.py
 lib/python3/dist-packages/quorvane/_core$suffix
 lib/python3/dist-packages/quorvane/cluster.py
 share/applications/io.github.quorvane.Quorvane.desktop
+share/doc/python3-quorvane/MODEL.md
 share/doc/python3-quorvane/changelog.gz
 share/doc/python3-quorvane/copyright
+share/doc/quorvane/MODEL.md
 share/doc/quorvane/changelog.gz
 share/doc/quorvane/copyright
 share/doc/quorvane/examples/slurm/join.sh
@@ -46,6 +48,15 @@ import quorvane as qv
 population = qv.Population(seed=7, parties=3)
 print("\n".join(population.run(rounds=20).log))
 assert qv.__file__.startswith("'"$prefix"'"), qv.__file__')
+
+# The manual pages and the docstrings point at the model's page where the packages put it.
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  zcat "$page" | grep -q '/usr/share/doc/quorvane/MODEL.md' || { echo "${page##*/} does not name MODEL.md" >&2; exit 1; }
+done
+(cd "$prefix" && "${python[@]}" /usr/bin/python3 -c '
+import quorvane as qv
+for call in (qv.Population, qv.Population.run, qv.sweep):
+    assert "/usr/share/doc/python3-quorvane/MODEL.md" in call.__doc__, call')
 
 status=0
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/quorvane" 2>&1) || status=$?
