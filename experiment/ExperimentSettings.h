@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LongRunOutcomes.h"
 #include "Sweep.h"
 #include "model/CellPosition.h"
 #include "model/ElectorateFile.h"
@@ -35,6 +36,7 @@ struct TExperimentSettings {
   std::string ElectoratePath, ElectorateSha256;
   std::vector<TCellPosition> StartCells;  // empty: drawn
   bool StopWhenStill = false;
+  TLongRunSettings LongRun;  // how the summary's long-run columns are read off each run
   int Runs = 1;  // runs back to back on each population
   int Threads = 0;  // 0: every core, at most MaxThreads
   std::size_t CacheBytes = DefaultCacheBytes;  // for each worker's engine

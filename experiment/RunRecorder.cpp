@@ -17,6 +17,7 @@ void TRunRecorder::BeginRun(uint64_t Number, int InSequence) {
   Started = Model.State.Parties;
   ShareSums = {};
   Counts = 0;
+  if (Wants.Summary) Tracker.Begin(Model.Engine, Model.State, Item.VoteModel, LongRun, Item.Rules);
 }
 
 TRowSettings TRunRecorder::Settings() const {
@@ -49,9 +50,14 @@ void TRunRecorder::ChartColumn(int RoundNo) {
   if (Painter) Painter->PaintChartColumn(RoundNo);
 }
 
-void TRunRecorder::RoundCounted(int) {
+void TRunRecorder::RoundStarted(int) {
+  if (Wants.Summary) Tracker.RoundStarted(Model.State);
+}
+
+void TRunRecorder::RoundCounted(int RoundNo) {
   Counted = Model.State.Parties;
   const TModelState& State = Model.State;
+  if (Wants.Summary) Tracker.RoundCounted(State, RoundNo);
   if (!Wants.PartySummary || State.VoterCount <= 0) return;
   // Voters give a turnout of at least half a vote each, so every share is defined.
   const double CountTurnout = Turnout(State, Item.VoteModel);
@@ -65,6 +71,7 @@ void TRunRecorder::RoundMoved(int RoundNo) {
   for (int p = 1; p <= State.PartyCount; ++p)
     Moved = Moved || State.Parties[p].X != Counted[p].X || State.Parties[p].Y != Counted[p].Y;
   if (!Moved && FirstStillRound == 0) FirstStillRound = RoundNo;
+  if (Wants.Summary) Tracker.RoundMoved(State, RoundNo);
   if (!Wants.Csv) return;
   const TRowSettings RowSettings = Settings();
   for (int p = 1; p <= State.PartyCount; ++p) {
@@ -104,6 +111,7 @@ void TRunRecorder::EndRun(int32_t RoundsMade) {
     Row.Turnout = Stats.Turnout;
     Row.MeanNearestDistance = Stats.MeanNearestDistance;
     Row.Misery = Stats.Misery;
+    Row.LongRun = Tracker.Outcomes();
     Rows.Summaries.push_back(Row);
   }
   if (Wants.PartySummary) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "LongRunOutcomes.h"
 #include "Sweep.h"
 #include "TableRows.h"
 #include "display/RunPainter.h"
@@ -22,8 +23,9 @@ class TRunRecorder : public TRunListener {
     bool Log = false, Csv = false, Summary = false, PartySummary = false;
   };
 
-  TRunRecorder(const TModel& Model, const TSweepItem& Item, TWants Wants, TRunPainter* Painter)
-      : Model(Model), Item(Item), Wants(Wants), Painter(Painter) {}
+  TRunRecorder(TModel& Model, const TSweepItem& Item, TWants Wants, TRunPainter* Painter,
+               TLongRunSettings LongRun = {})
+      : Model(Model), Item(Item), Wants(Wants), Painter(Painter), LongRun(LongRun) {}
 
   // Before each run: its number in the whole sweep and in this item's sequence.
   void BeginRun(uint64_t RunNumber, int RunInSequence);
@@ -38,6 +40,7 @@ class TRunRecorder : public TRunListener {
   void PartyDisc(int Party) override;
   void ChartColumn(int RoundNo) override;
 
+  void RoundStarted(int RoundNo) override;
   void RoundCounted(int RoundNo) override;
   void RoundMoved(int RoundNo) override;
 
@@ -45,10 +48,12 @@ class TRunRecorder : public TRunListener {
   // The block of settings that opens every row.
   TRowSettings Settings() const;
 
-  const TModel& Model;
+  TModel& Model;  // read, and its engine asked the summary's distances
   TSweepItem Item;
   TWants Wants;
   TRunPainter* Painter;
+  TLongRunSettings LongRun;
+  TLongRunTracker Tracker;  // for the summary row's long-run columns
   uint64_t RunNumber = 0;
   int RunInSequence = 0;
   std::array<TParty, MaxParties + 1> Counted{};  // the parties as the round's count left them

@@ -18,17 +18,12 @@ TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel) {
 
   // With voters the turnout is at least half a vote per voter (every voter's, under the nearest-party
   // vote), so the shares are defined.
-  double SumOfSquares = 0.0;
-  double Distance = 0.0;
   for (int p = 1; p <= PartyCount; ++p) {
-    const double Share = State.Parties[p].Votes / Stats.Turnout;
-    Stats.Share[p] = Share;
-    SumOfSquares += Share * Share;
+    Stats.Share[p] = State.Parties[p].Votes / Stats.Turnout;
     Stats.DistanceToMean[p] = DistanceToMean(State.Parties[p], *Stats.VoterMean);
-    Distance += *Stats.DistanceToMean[p];
   }
-  Stats.EffectiveParties = SumOfSquares > 0.0 ? 1.0 / SumOfSquares : 0.0;
-  Stats.Eccentricity = PartyCount > 0 ? Distance / PartyCount : 0.0;
+  Stats.EffectiveParties = EffectiveParties(State, VoteModel);
+  Stats.Eccentricity = Eccentricity(State, *Stats.VoterMean);
   return Stats;
 }
 

@@ -49,6 +49,14 @@ const TTableColumns<TRunSummaryRow>& RunSummaryColumns() {
     C.push_back(std::move(Rules));
     C.push_back(VoteModelColumn<R>());
     C.push_back(RealColumn<R>("misery", [](const R& Row) { return Row.Misery; }));
+    C.push_back(RealColumn<R>("avg_effective_parties", [](const R& Row) { return Row.LongRun.AverageEffectiveParties; }));
+    C.push_back(RealColumn<R>("avg_eccentricity", [](const R& Row) { return Row.LongRun.AverageEccentricity; }));
+    C.push_back(RealColumn<R>("avg_mean_nearest_distance",
+                              [](const R& Row) { return Row.LongRun.AverageMeanNearestDistance; }));
+    C.push_back(TruthColumn<R>("settled", [](const R& Row) { return Row.LongRun.Settled; }));
+    C.push_back(RealColumn<R>("cycle_length", [](const R& Row) {
+      return Row.LongRun.CycleLength > 0 ? TMaybe(Row.LongRun.CycleLength) : std::nullopt;
+    }));
     return C;
   }();
   return Columns;

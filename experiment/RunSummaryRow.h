@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "LongRunOutcomes.h"
 #include "RowSettings.h"
 #include "TableColumn.h"
 #include "model/ModelState.h"
@@ -28,13 +29,15 @@ struct TRunSummaryRow {
   double Turnout = 0.0;
   std::optional<double> MeanNearestDistance;
   std::optional<double> Misery;
+  TLongRunOutcomes LongRun;
   friend bool operator==(const TRunSummaryRow&, const TRunSummaryRow&) = default;
 };
 
 // run .. run_in_sequence, party1_x, party1_y, party1_share .. party<MaxParties>_share,
 // effective_parties, eccentricity, first_still_round, voters, rounds_made, voter_mean_x,
 // voter_mean_y, turnout, mean_nearest_distance, rules (the rule set as the settings write it),
-// vote_model, misery.
+// vote_model, misery, avg_effective_parties, avg_eccentricity, avg_mean_nearest_distance, settled,
+// cycle_length.
 const TTableColumns<TRunSummaryRow>& RunSummaryColumns();
 
 }  // namespace quorvane

@@ -325,6 +325,30 @@ std::vector<TSetting> MakeTable() {
        .Apply = [](TSettings& Settings, const TTexts&) { Settings.StopWhenStill = true; },
        .Describe = [](const TSettings& Settings) -> TSettingValue { return Settings.StopWhenStill; }},
       [] {
+        TSetting Row = Whole({.Name = "burn_in",
+                              .Uses = Run | Sweep,
+                              .Default = "0",
+                              .Help = "Rounds left out of the summary's time averages (avg_ columns): they average "
+                                      "rounds B+1 to the last; less than every value of --rounds"},
+                             0, MostRounds - 1,
+                             [](TSettings& Settings, uint64_t Value) { Settings.LongRun.BurnIn = static_cast<int32_t>(Value); });
+        Row.Describe = [](const TSettings& Settings) -> TSettingValue { return int64_t{Settings.LongRun.BurnIn}; };
+        return Row;
+      }(),
+      [] {
+        TSetting Row = Whole({.Name = "cycle_window",
+                              .Uses = Run | Sweep,
+                              .Default = std::to_string(DefaultCycleWindow),
+                              .Help = "The parties' cells of the last W rounds (the start's among them) kept to find "
+                                      "the summary's cycle_length, the smallest period p with 2p <= W seen twice at "
+                                      "a run's end"},
+                             MinCycleWindow, MaxCycleWindow, [](TSettings& Settings, uint64_t Value) {
+                               Settings.LongRun.CycleWindow = static_cast<int32_t>(Value);
+                             });
+        Row.Describe = [](const TSettings& Settings) -> TSettingValue { return int64_t{Settings.LongRun.CycleWindow}; };
+        return Row;
+      }(),
+      [] {
         TSetting Row = Whole({.Name = "runs",
                               .Uses = Sweep,
                               .Default = "1",
@@ -436,6 +460,13 @@ std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& N
     return Problem("vote_model", "nearest cannot be given with " + Name("popularity") +
                                      " votes: the popularity weights are defined for the probabilistic vote model "
                                      "only; make a sweep of each");
+
+  // Every run must have a round past the burn-in to average.
+  for (const int32_t Rounds : Axes.Rounds)
+    if (Settings.LongRun.BurnIn >= Rounds)
+      return Problem("burn_in", std::to_string(Settings.LongRun.BurnIn) + " leaves no round to average in runs of " +
+                                    Name("rounds") + " " + std::to_string(Rounds) +
+                                    "; give a burn-in less than every value of " + Name("rounds"));
 
   // The whole sweep's runs, counted without building anything.
   uint64_t Total = static_cast<uint64_t>(Settings.Runs);

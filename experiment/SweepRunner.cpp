@@ -40,7 +40,8 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
     return Output;
   }
   if (Pictures) Pictures->Reset();
-  TRunRecorder Recorder(Simulation.Model(), Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr);
+  TRunRecorder Recorder(Simulation.Model(), Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr,
+                        Settings.LongRun);
   // Rows made into text after each run leave their vectors empty but allocated; the thread keeps
   // them for its next item rather than fault fresh pages in for every item.
   static thread_local TTableRows SpareRows;

@@ -17,16 +17,18 @@ enum class TColumnType {
   Whole,  // a count or a cell coordinate, present in every row
   Real,   // a double, or nothing (a mean without voters, a party the run did not have)
   Word,   // a setting named rather than counted
+  Truth,  // yes or no, present in every row: "true" or "false" in the CSV, as pandas and R read them
 };
 
 template <typename TRow>
 struct TTableColumn {
   std::string Name;
   TColumnType Type = TColumnType::Whole;
-  // The reader for Type; the other two are empty.
+  // The reader for Type; the others are empty.
   std::function<int64_t(const TRow&)> Whole;
   std::function<std::optional<double>(const TRow&)> Real;
   std::function<const std::string&(const TRow&)> Word;
+  std::function<bool(const TRow&)> Truth;
   // Reads nothing but the row's settings block, the same for every row of a run, so a writer may
   // reuse the column's text from the row before.
   bool OfSettings = false;
@@ -37,17 +39,22 @@ using TTableColumns = std::vector<TTableColumn<TRow>>;
 
 template <typename TRow>
 TTableColumn<TRow> WholeColumn(std::string Name, std::function<int64_t(const TRow&)> Read) {
-  return {std::move(Name), TColumnType::Whole, std::move(Read), {}, {}};
+  return {std::move(Name), TColumnType::Whole, std::move(Read), {}, {}, {}};
 }
 
 template <typename TRow>
 TTableColumn<TRow> RealColumn(std::string Name, std::function<std::optional<double>(const TRow&)> Read) {
-  return {std::move(Name), TColumnType::Real, {}, std::move(Read), {}};
+  return {std::move(Name), TColumnType::Real, {}, std::move(Read), {}, {}};
 }
 
 template <typename TRow>
 TTableColumn<TRow> WordColumn(std::string Name, std::function<const std::string&(const TRow&)> Read) {
-  return {std::move(Name), TColumnType::Word, {}, {}, std::move(Read)};
+  return {std::move(Name), TColumnType::Word, {}, {}, std::move(Read), {}};
+}
+
+template <typename TRow>
+TTableColumn<TRow> TruthColumn(std::string Name, std::function<bool(const TRow&)> Read) {
+  return {std::move(Name), TColumnType::Truth, {}, {}, {}, std::move(Read)};
 }
 
 }  // namespace quorvane

@@ -49,6 +49,9 @@ void AppendFields(std::string& Text, const TTableColumns<TRow>& Columns, const T
       case TColumnType::Word:
         Text += Column.Word(Row);
         break;
+      case TColumnType::Truth:
+        Text += Column.Truth(Row) ? "true" : "false";
+        break;
     }
   }
 }

@@ -279,6 +279,15 @@ TCentroidSums TEngine::CentroidSums(const TModelState& State, int p, TVoteModel 
                 [&] { return WorkOutCentroid(State, p, VoteModel); });
 }
 
+std::optional<TNearestDistances> TEngine::NearestDistances(const TModelState& State) {
+  TakeUp(State);
+  if (State.VoterCount <= 0 || State.PartyCount == 0) return std::nullopt;
+  if (!VotersNear) return quorvane::NearestDistances(State);
+  double Sums[2] = {0.0, 0.0};
+  AccumulateNearestDistances(Path(), NearestVoters(State), OtherPoints(State, 0), Sums);
+  return TNearestDistances{Sums[0] / State.VoterCount, Sums[1] / State.VoterCount};
+}
+
 bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCellList& Trials, TTrialTotals& Totals,
                                 double& Bound) {
   TakeUp(State);

@@ -19,10 +19,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "FixedMemo.h"
 #include "NearestKernels.h"
+#include "ResearchSummary.h"
 #include "ModelSettings.h"
 #include "ModelState.h"
 #include "SimdPath.h"
@@ -112,6 +114,11 @@ class TEngine {
 
   // An aggregator's sums for party p, every party on its cell (a p not in play gets zeros).
   TCentroidSums CentroidSums(const TModelState& State, int p, TVoteModel VoteModel);
+
+  // The voters' mean distance and mean squared distance to the nearest party where the parties stand:
+  // NearestDistances of ResearchSummary.h, the same bits, on the engine's vector path (a run's
+  // summary asks it after every round that moved a party).
+  std::optional<TNearestDistances> NearestDistances(const TModelState& State);
 
   // The movement rule's choice for party p among Trials (in scan order, the own cell at entry Own, or
   // Own = -1 when it is not in the list): what ChooseTrial gives on the trial totals of every cell.

@@ -196,6 +196,43 @@ template <class V>
   Total.Store(Sums);
 }
 
+// The least squared distances are found side by side; the sums then take them one voter at a time, in
+// voter order, as the summary's plain loop does.
+template <class V, int N>
+[[gnu::always_inline]] inline void DistanceBody(const TNearestVoters& Voters, const TNearestPoints& Parties,
+                                                double* Sums) {
+  constexpr int W = Lanes<V>;
+  double Distances = Sums[0];
+  double Squares = Sums[1];
+  for (int j = 0; j < Voters.Count; j += W) {
+    const V X = Load<V>(Voters.X + j);
+    const V Y = Load<V>(Voters.Y + j);
+    V Least = Splat<V>(std::numeric_limits<double>::infinity());
+#pragma GCC unroll 16
+    for (int i = 0; i < N; ++i) {
+      const V d2 = SquaredDistance(X, Y, Parties.X[i], Parties.Y[i]);
+      Least = d2 < Least ? d2 : Least;
+    }
+    double Each[W];
+    lanes::Store(Each, Least);
+    const int Valid = Voters.Count - j < W ? Voters.Count - j : W;
+    for (int l = 0; l < Valid; ++l) {
+      Distances += std::sqrt(Each[l]);
+      Squares += Each[l];
+    }
+  }
+  Sums[0] = Distances;
+  Sums[1] = Squares;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Distances(const TNearestVoters& Voters, const TNearestPoints& Parties,
+                                             double* Sums) {
+  lanes::WithCount<1, MaxParties>(Parties.Count, [&](auto N) __attribute__((always_inline)) {
+    DistanceBody<V, decltype(N)::value>(Voters, Parties, Sums);
+  });
+}
+
 template <class V>
 [[gnu::always_inline]] inline void Count(const TNearestVoters& Voters, const TNearestPoints& Parties, double* Totals) {
   lanes::WithCount<1, MaxParties>(Parties.Count, [&](auto N) __attribute__((always_inline)) {
@@ -222,6 +259,9 @@ template <class V>
   void Centroid##Suffix(const TNearestVoters& Voters, const TNearestPoints& Others, const TNearestPoints& Own,   \
                         double* Sums) {                                                                         \
     CentroidBody<V>(Voters, Others, Own, Sums);                                                                 \
+  }                                                                                                             \
+  void Distances##Suffix(const TNearestVoters& Voters, const TNearestPoints& Parties, double* Sums) {            \
+    Distances<V>(Voters, Parties, Sums);                                                                        \
   }
 
 QUORVANE_NEAREST_KERNELS(Scalar, double)
@@ -323,6 +363,15 @@ void AccumulateNearestCentroid(TSimdPath Path, const TNearestVoters& Voters, con
   if (Path == TSimdPath::Avx2) return CentroidAvx2(Voters, Others, Own, Sums);
 #endif
   CentroidScalar(Voters, Others, Own, Sums);
+}
+
+void AccumulateNearestDistances(TSimdPath Path, const TNearestVoters& Voters, const TNearestPoints& Parties,
+                                double* Sums) {
+#ifdef QUORVANE_HAS_X86_KERNELS
+  if (Path == TSimdPath::Avx512) return DistancesAvx512(Voters, Parties, Sums);
+  if (Path == TSimdPath::Avx2) return DistancesAvx2(Voters, Parties, Sums);
+#endif
+  DistancesScalar(Voters, Parties, Sums);
 }
 
 }  // namespace quorvane

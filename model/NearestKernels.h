@@ -62,4 +62,11 @@ void AccumulateNearestTrials(TSimdPath Path, const TNearestVoters& Voters, const
 void AccumulateNearestCentroid(TSimdPath Path, const TNearestVoters& Voters, const TNearestPoints& Others,
                                const TNearestPoints& Own, double* Sums);
 
+// The voters' distances to their nearest party, for the research summaries: over voters in order,
+// Sums[0] += sqrt(least squared distance to Parties), Sums[1] += that least squared distance. The
+// square roots are taken voter by voter, as a plain loop takes them. Voters must not be Far: beyond
+// NearestVoterReach the summaries' own loop (ResearchSummary.h) is the definition to use.
+void AccumulateNearestDistances(TSimdPath Path, const TNearestVoters& Voters, const TNearestPoints& Parties,
+                                double* Sums);
+
 }  // namespace quorvane

@@ -61,4 +61,22 @@ double DistanceToMean(const TParty& Party, TPlanePoint Mean) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+std::optional<double> EffectiveParties(const TModelState& State, TVoteModel VoteModel) {
+  if (State.VoterCount <= 0) return std::nullopt;
+  const double Total = Turnout(State, VoteModel);
+  double SumOfSquares = 0.0;
+  for (int p = 1; p <= State.PartyCount; ++p) {
+    const double Share = State.Parties[p].Votes / Total;
+    SumOfSquares += Share * Share;
+  }
+  return SumOfSquares > 0.0 ? 1.0 / SumOfSquares : 0.0;
+}
+
+double Eccentricity(const TModelState& State, TPlanePoint Mean) {
+  if (State.PartyCount <= 0) return 0.0;
+  double Distance = 0.0;
+  for (int p = 1; p <= State.PartyCount; ++p) Distance += DistanceToMean(State.Parties[p], Mean);
+  return Distance / State.PartyCount;
+}
+
 }  // namespace quorvane

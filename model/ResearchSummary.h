@@ -45,4 +45,11 @@ std::optional<double> MeanNearestDistance(const TModelState& State);
 // Pixels from party p's point (8 X - 4, 8 Y - 4) to Mean.
 double DistanceToMean(const TParty& Party, TPlanePoint Mean);
 
+// 1 / (sum over parties 1 .. P in order of (Votes / Turnout)^2), of the count State holds, made under
+// VoteModel; none without voters. With voters the turnout is at least half a vote per voter.
+std::optional<double> EffectiveParties(const TModelState& State, TVoteModel VoteModel);
+
+// (Sum over parties 1 .. P in order of DistanceToMean) / P, for the parties' cells as they stand.
+double Eccentricity(const TModelState& State, TPlanePoint Mean);
+
 }  // namespace quorvane

@@ -108,6 +108,10 @@ py::object ColumnsToPython(TTableArrays<TRow>& Table) {
         Values = OwnedArray(std::move(Column.Codes), {Rows});
         Words = py::cast(Column.Words);
         break;
+      case TColumnType::Truth:
+        // The bytes are 0 or 1, so numpy's bool reads them in place.
+        Values = OwnedArray(std::move(Column.Truths), {Rows}).attr("view")(py::dtype("bool"));
+        break;
     }
     Columns.append(py::make_tuple(Column.Name, Values, Words));
   }
@@ -123,10 +127,10 @@ py::object RunTableArrays(const TTableColumns<TRow>& Columns, const std::vector<
   return ColumnsToPython(Table);
 }
 
-// Each column's name and type (whole, real, word), in the table's order.
+// Each column's name and type (whole, real, word, truth), in the table's order.
 template <typename TRow>
 py::list ColumnTypes(const TTableColumns<TRow>& Columns) {
-  static const char* const Names[] = {"whole", "real", "word"};
+  static const char* const Names[] = {"whole", "real", "word", "truth"};
   py::list Types;
   for (const TTableColumn<TRow>& Column : Columns)
     Types.append(py::make_tuple(Column.Name, Names[static_cast<int>(Column.Type)]));
@@ -171,10 +175,16 @@ std::unique_ptr<TPopulation> MakePopulation(const py::dict& Keywords, std::optio
   return std::make_unique<TPopulation>(std::move(Settings));
 }
 
+struct TRunAsked {
+  TRunSettings Settings;
+  TRuleSet Rules;
+  TLongRunSettings LongRun;
+};
+
 // A run's settings from the keywords of the settings a run takes, for a population of Parties
 // parties (a rule set of one rule per party must have that many); a run takes one value of each.
 // The engine's settings come from the item as a sweep's do.
-std::pair<TRunSettings, TRuleSet> RunSettingsOf(const py::dict& Keywords, int Parties) {
+TRunAsked RunSettingsOf(const py::dict& Keywords, int Parties) {
   TExperimentSettings Known;
   Known.Axes.Parties = {Parties};
   const TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseRun, std::move(Known));
@@ -191,7 +201,7 @@ std::pair<TRunSettings, TRuleSet> RunSettingsOf(const py::dict& Keywords, int Pa
   Item.Popularity = Axes.PopularityRules.front();
   Item.Rules = Axes.RuleSets.front();
   Item.VoteModel = Axes.VoteModels.front();
-  return {Settings.RunOf(Item), Item.Rules};
+  return {Settings.RunOf(Item), Item.Rules, Settings.LongRun};
 }
 
 // In the order of the run's keywords.
@@ -203,6 +213,8 @@ py::dict RunSettingsDict(const TRunRecord& Record) {
   Fields["rules"] = RuleSetWord(Record.Rules);
   Fields["vote_model"] = VoteModelWord(Settings.VoteModel);
   Fields["stop_when_still"] = Settings.StopWhenStill;
+  Fields["burn_in"] = Record.LongRun.BurnIn;
+  Fields["cycle_window"] = Record.LongRun.CycleWindow;
   return Fields;
 }
 
@@ -326,10 +338,10 @@ PYBIND11_MODULE(_core, Module) {
       .def(
           "run",
           [](TPopulation& P, const py::dict& Keywords) {
-            const auto [Settings, Rules] = RunSettingsOf(Keywords, P.State().PartyCount);
+            const TRunAsked Asked = RunSettingsOf(Keywords, P.State().PartyCount);
             const auto Poll = SignalPoll();
             const py::gil_scoped_release Released;
-            return P.Run(Settings, Rules, Poll);
+            return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll);
           },
           py::arg("settings"))
       .def("map_image",

@@ -46,13 +46,14 @@ std::vector<int32_t> TPopulation::Cells() {
 }
 
 std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, const TRuleSet& Rules,
-                                             const std::function<void()>& Poll) {
+                                             TLongRunSettings LongRun, const std::function<void()>& Poll) {
   CheckRunSettings(RunSettings);
   const std::lock_guard<std::mutex> Guard(Turn);
   auto Record = std::make_shared<TRunRecord>();
   Record->Number = Runs.size() + 1;
   Record->Settings = RunSettings;
   Record->Rules = Rules;
+  Record->LongRun = LongRun;
   const TRunMade Made{RunSettings, Rules};
   TModel& Model = Simulation.Model();
   TModelState& State = Model.State;

@@ -45,9 +45,10 @@ class TPopulation {
   }
 
   // One run on the population as it stands, its parties' rules as Rules names them (Settings.Rules
-  // is Rules.ForParties()). Poll is called at every round and may throw: the run is then abandoned
-  // and the population is put back as it was before it.
-  std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const TRuleSet& Rules,
+  // is Rules.ForParties()), its summary's long-run columns read as LongRun says. Poll is called at
+  // every round and may throw: the run is then abandoned and the population is put back as it was
+  // before it.
+  std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const TRuleSet& Rules, TLongRunSettings LongRun,
                                   const std::function<void()>& Poll);
 
   // The map box after the runs so far, and the "Change of Votes" box as it stood after run Number

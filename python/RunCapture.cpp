@@ -4,11 +4,12 @@
 
 namespace quorvane {
 
-TRunCapture::TRunCapture(const TModel& Model, const TSweepItem& Item, TRunRecord& Record, TRunPainter* Painter,
+TRunCapture::TRunCapture(TModel& Model, const TSweepItem& Item, TRunRecord& Record, TRunPainter* Painter,
                          std::function<void()> Poll)
     : Model(Model),
       Record(Record),
-      Recorder(Model, Item, {.Log = true, .Csv = true, .Summary = true, .PartySummary = true}, Painter),
+      Recorder(Model, Item, {.Log = true, .Csv = true, .Summary = true, .PartySummary = true}, Painter,
+               Record.LongRun),
       Poll(std::move(Poll)) {
   Record.PartyCount = Model.State.PartyCount;
   Recorder.BeginRun(Record.Number, static_cast<int>(Record.Number));

@@ -18,6 +18,7 @@ struct TRunRecord {
   uint64_t Number = 0;  // 1 for the population's first run
   TRunSettings Settings;  // as the run was made
   TRuleSet Rules;         // the parties' rules as the settings named them
+  TLongRunSettings LongRun;  // how the summary's long-run columns were read off
   int PartyCount = 0;
   int32_t RoundsMade = 0;
   std::vector<double> Votes, LastVotes, Popularity;  // RoundsMade x PartyCount, round by round
@@ -28,7 +29,7 @@ struct TRunRecord {
 
 class TRunCapture : public TRunListener {
  public:
-  TRunCapture(const TModel& Model, const TSweepItem& Item, TRunRecord& Record, TRunPainter* Painter,
+  TRunCapture(TModel& Model, const TSweepItem& Item, TRunRecord& Record, TRunPainter* Painter,
               std::function<void()> Poll);
 
   void RoundStarted(int RoundNo) override;

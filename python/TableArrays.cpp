@@ -36,6 +36,9 @@ void TColumnArray::Reserve(std::size_t Rows) {
     case TColumnType::Word:
       ReserveValues(Codes, Rows);
       break;
+    case TColumnType::Truth:
+      ReserveValues(Truths, Rows);
+      break;
   }
 }
 

@@ -1,7 +1,7 @@
 // The package's writer of the runner's tables: typed rows into one array per column, walking the
 // same column list as the CSV writer, so a frame holds what the runner's file holds, value for
 // value. A column's type is the column list's, not a guess from the values: whole numbers are
-// 64-bit integers, real numbers doubles (NaN where a number is missing), and a column of words
+// 64-bit integers, real numbers doubles (NaN where a number is missing), yes-or-no columns bools, and a column of words
 // keeps each word once, in the order it first appears, with a code per row.
 #pragma once
 
@@ -14,12 +14,16 @@
 
 namespace quorvane {
 
+// A bool in one byte, as numpy keeps its bool arrays (std::vector<bool> packs bits).
+using bool_byte = uint8_t;
+
 struct TColumnArray {
   std::string Name;
   TColumnType Type = TColumnType::Whole;
   std::vector<int64_t> Wholes;  // Type Whole
   std::vector<double> Reals;    // Type Real
   std::vector<int32_t> Codes;   // Type Word: index into Words
+  std::vector<bool_byte> Truths;  // Type Truth: 0 or 1, as numpy's bool
   std::vector<std::string> Words;
 
   // Makes room for Rows values, asking for huge pages for a large column.
@@ -56,6 +60,9 @@ class TTableArrays {
           break;
         case TColumnType::Word:
           for (const TRow& Row : Rows) Array.AddWord(Column.Word(Row));
+          break;
+        case TColumnType::Truth:
+          for (const TRow& Row : Rows) Array.Truths.push_back(Column.Truth(Row) ? 1 : 0);
           break;
       }
     }

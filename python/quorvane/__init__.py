@@ -209,7 +209,8 @@ class Run:
 
     @property
     def settings(self):
-        """The run's settings as it was made: rounds, popularity, rules, vote_model, stop_when_still."""
+        """The run's settings as it was made: rounds, popularity, rules, vote_model, stop_when_still, burn_in,
+        cycle_window."""
         return dict(self._record.settings)
 
     def __repr__(self):
@@ -317,6 +318,22 @@ def _tables_asked(tables):
     return names
 
 
+def _progress_bar():
+    """tqdm's bar class: its notebook widget where ipywidgets can draw it, its text bar elsewhere.
+    tqdm's widget needs ipywidgets 7 or later (Debian 12 ships 6.0, whose progress bar has no style and
+    makes the widget fail), and the text bar shows in a notebook's output as well."""
+    try:
+        import ipywidgets
+        drawable = int(ipywidgets.__version__.split(".")[0]) >= 7
+    except (ImportError, ValueError):
+        drawable = False
+    if drawable:
+        from tqdm.auto import tqdm
+    else:
+        from tqdm.std import tqdm
+    return tqdm
+
+
 def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **keywords):
     asked = _tables_asked(tables)
     settings = _bound(_SWEEP, arguments, dict(keywords, progress=progress))
@@ -326,8 +343,7 @@ def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **ke
     def report(finished, total):
         nonlocal bar
         if bar is None:
-            from tqdm.auto import tqdm
-            bar = tqdm(total=total, unit="run", desc="quorvane")
+            bar = _progress_bar()(total=total, unit="run", desc="quorvane")
         bar.update(finished - bar.n)
 
     try:

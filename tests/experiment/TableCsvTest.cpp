@@ -57,8 +57,9 @@ TEST(TableCsv, EachHeaderNamesItsColumnsOnceInOneLine) {
   }
 }
 
-// The columns of the rules and the vote model (and the research numbers added with them) close each
-// table's row, after every column the tables had before, which keep their places.
+// The columns of the rules and the vote model (and the research numbers added with them, then the
+// long-run columns) close each table's row, after every column the tables had before, which keep
+// their places.
 TEST(TableCsv, TheColumnsAddedWithTheRulesCloseEachRow) {
   std::string Parties;
   for (int p = 1; p <= MaxParties; ++p) {
@@ -71,7 +72,8 @@ TEST(TableCsv, TheColumnsAddedWithTheRulesCloseEachRow) {
   EXPECT_EQ(SummaryHeader(),
             "run,seed,distribution,parties,rounds,popularity,run_in_sequence," + Parties +
                 "effective_parties,eccentricity,first_still_round,voters,rounds_made,voter_mean_x,voter_mean_y,"
-                "turnout,mean_nearest_distance,rules,vote_model,misery\n");
+                "turnout,mean_nearest_distance,rules,vote_model,misery,avg_effective_parties,avg_eccentricity,"
+                "avg_mean_nearest_distance,settled,cycle_length\n");
   EXPECT_EQ(PartySummaryHeader(),
             "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,"
             "final_y,votes,share,distance_to_mean,rule,mean_share,vote_model\n");
@@ -108,6 +110,18 @@ TEST(TableCsv, TheRulesAndTheVoteModelAreWrittenAsTheSettingsNameThem) {
   EXPECT_EQ(Line.at("rules"), "hunter+aggregator+predator");
   EXPECT_EQ(Line.at("vote_model"), "probabilistic");
   EXPECT_EQ(Line.at("misery"), "1234.5");
+  // The long-run columns: a yes or no as pandas and R read one, a missing average or cycle as nothing.
+  EXPECT_EQ(Line.at("settled"), "false");
+  EXPECT_EQ(Line.at("cycle_length"), "");
+  EXPECT_EQ(Line.at("avg_eccentricity"), "");
+  Summary.LongRun = {.AverageEffectiveParties = 2.5, .AverageEccentricity = 0.375, .AverageMeanNearestDistance = 17.0,
+                     .Settled = true, .CycleLength = 12};
+  Line = Written(SummaryHeader(), Summary);
+  EXPECT_EQ(Line.at("avg_effective_parties"), "2.5");
+  EXPECT_EQ(Line.at("avg_eccentricity"), "0.375");
+  EXPECT_EQ(Line.at("avg_mean_nearest_distance"), "17");
+  EXPECT_EQ(Line.at("settled"), "true");
+  EXPECT_EQ(Line.at("cycle_length"), "12");
   // One rule for every party, and a run without voters: no misery, no mean share.
   Summary.Settings.Rules = RuleSetOf({Sticker});
   Summary.Misery.reset();

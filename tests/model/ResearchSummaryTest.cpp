@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
+#include "EngineSettingsMatrix.h"
+#include "model/Simulation.h"
 #include "model/ResearchSummary.h"
 
 namespace quorvane {
@@ -51,6 +54,40 @@ TEST(ResearchSummary, NoVotersGiveNoMeansAndNoTurnout) {
   EXPECT_FALSE(VoterMeanPoint(*State).has_value());
   EXPECT_FALSE(MeanNearestDistance(*State).has_value());
   EXPECT_EQ(Turnout(*State), 0.0);
+}
+
+// A run's summary asks the engine for the nearest distances after every round with a move; on
+// every path the engine's side-by-side search must give the plain loop's bits: odd voter counts
+// (a vector's last lanes empty), every number of parties, parties on one cell, voters off the plane.
+TEST(ResearchSummary, TheEnginesNearestDistancesAreThePlainLoopsOnEveryPath) {
+  for (const TSimdPath Path : {TSimdPath::Scalar, TSimdPath::Avx2, TSimdPath::Avx512}) {
+    SCOPED_TRACE(SimdPathName(Path));
+    if (!SimdPathSupported(Path)) {
+      std::printf("[ SKIPPED  ] the %s path is not offered by this processor\n", SimdPathName(Path));
+      continue;
+    }
+    std::printf("[   PATH   ] nearest distances on the %s path\n", SimdPathName(Path));
+    for (const int32_t Voters : {1, 7, 13, 1001}) {
+      for (int Parties = 1; Parties <= MaxParties; Parties += 3) {
+        TSimulation Simulation;
+        TPopulationSettings Population;
+        Population.VoterCount = Voters;
+        Population.PartyCount = Parties;
+        Population.Distribution = TDistribution::Bimodal;
+        Simulation.NewPopulation(Population, static_cast<uint32_t>(Voters * 31 + Parties));
+        TModel& Model = Simulation.Model();
+        Model.Engine.Settings.Path = Path;
+        TModelState& State = Model.State;
+        State.Voters[1] = {-20000, 20000};  // off the plane, far from every party
+        if (Parties > 1) State.Parties[2].X = State.Parties[1].X, State.Parties[2].Y = State.Parties[1].Y;
+        const auto Engine = Model.Engine.NearestDistances(State);
+        const auto Plain = NearestDistances(State);
+        ASSERT_TRUE(Engine && Plain);
+        EXPECT_EQ(Engine->Mean, Plain->Mean) << Voters << " voters, " << Parties << " parties";
+        EXPECT_EQ(Engine->MeanSquared, Plain->MeanSquared) << Voters << " voters, " << Parties << " parties";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ import pytest
 import quorvane as qv
 from quorvane import _core
 
-DTYPES = {"whole": np.dtype("int64"), "real": np.dtype("float64"), "word": np.dtype(object)}
+DTYPES = {"whole": np.dtype("int64"), "real": np.dtype("float64"), "word": np.dtype(object), "truth": np.dtype(bool)}
 
 # Sweeps whose values differ in the ways that made a guessed type differ: whole votes under the
 # constant rule and fractional ones under the votes rule, runs with every party the table has room

@@ -14,6 +14,19 @@ from nbclient import NotebookClient
 EXAMPLES = Path(__file__).resolve().parents[2] / "docs" / "examples"
 
 
+class WidgetClient(NotebookClient):
+    """Debian 12's ipywidgets (6.0) opens a widget's comm with the widget's state as the message's data,
+    where nbclient 0.7 reads it from data["state"] (the protocol of ipywidgets 7 on) and fails on a
+    KeyError; a progress bar or a slider in a notebook opens such comms. The state is handed on where
+    nbclient looks for it."""
+
+    def on_comm_open_jupyter_widget(self, msg):
+        data = msg["content"]["data"]
+        if "state" not in data:
+            msg = {**msg, "content": {**msg["content"], "data": {"state": data}}}
+        return super().on_comm_open_jupyter_widget(msg)
+
+
 def script_cells():
     text = (EXAMPLES / "sweep.py").read_text()
     return [chunk.strip("\n") for chunk in re.split(r"^# %%", text, flags=re.M)[1:] if not chunk.startswith(" [markdown]")]
@@ -36,7 +49,7 @@ def test_the_notebooks_are_committed_without_outputs():
 def test_the_notebook_executes_and_shows_its_pictures(tmp_path, name, least_pictures):
     notebook = nbformat.read(EXAMPLES / name, as_version=4)
     os.environ.setdefault("PYDEVD_DISABLE_FILE_VALIDATION", "1")  # the kernel's debugger note on frozen modules
-    NotebookClient(notebook, timeout=600, kernel_name="python3", resources={"metadata": {"path": str(tmp_path)}}).execute()
+    WidgetClient(notebook, timeout=600, kernel_name="python3", resources={"metadata": {"path": str(tmp_path)}}).execute()
     outputs = [output for cell in notebook.cells if cell.cell_type == "code" for output in cell.outputs]
     assert not [output for output in outputs if output.output_type == "error"]
     pictures = [output for output in outputs if "image/png" in output.get("data", {})]

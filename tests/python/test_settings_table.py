@@ -148,7 +148,8 @@ def test_a_seed_from_the_clock_is_the_populations_seed():
     assert f"seed={pop.seed}," in repr(pop)
 
 
-RUN_DEFAULTS = dict(rounds=50, popularity="constant", rules="climber", vote_model="probabilistic", stop_when_still=False)
+RUN_DEFAULTS = dict(rounds=50, popularity="constant", rules="climber", vote_model="probabilistic", stop_when_still=False,
+                    burn_in=0, cycle_window=64)
 
 
 @pytest.mark.parametrize("keywords, expected", [
@@ -164,6 +165,7 @@ RUN_DEFAULTS = dict(rounds=50, popularity="constant", rules="climber", vote_mode
     (dict(rounds=3, rules=["aggregator", "climber"], vote_model=["probabilistic"]),
      dict(rounds=3, rules="aggregator+climber")),
     (dict(rounds=3, rules=("sticker",)), dict(rounds=3, rules="sticker")),
+    (dict(rounds=10, burn_in=9, cycle_window=2), dict(rounds=10, burn_in=9, cycle_window=2)),
 ])
 def test_a_runs_settings_are_those_it_was_made_with(keywords, expected):
     pop = qv.Population(seed=11, voters=100, parties=2)

@@ -6,6 +6,7 @@
 // columns, but the existing ones keep their names, their places and every value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -82,6 +83,17 @@ const TPinnedColumns SummaryColumns = {
     {"first_still_round", "bb8d7afe460affd22d4660ee98b20294b3e7f89a71f27c11dd6fe003511bd951"},
 };
 
+// The long-run columns, pinned when they were added, on a sweep with every kind of ending: flat
+// three-party climbers that wander or cycle with period 2, hunters that never settle, predators that
+// collapse and settle, under both popularity rules, averaged after a burn-in of 100 rounds.
+const TPinnedColumns LongRunColumns = {
+    {"avg_effective_parties", "a858877a6ff1e078b57dceb3b1bcfa2484601d090f9c11de6162c4a00ab7e949"},
+    {"avg_eccentricity", "0f86ef5d202aa0e82cc463086c25e06259db0fd0b0f89a54b9837fd0d30a74a5"},
+    {"avg_mean_nearest_distance", "99c83ac9223f5c21657ecfc9a188a8102c182d34c390b5ce2c84ec79a5bf6580"},
+    {"settled", "11bfb518bf82c431c24e9985c867322d6051f8ea00e17811382e227f44d7264b"},
+    {"cycle_length", "552d4f981d02d91863811cb2c6cda85d46631b43bfd2b6f368c993c1ea2b771b"},
+};
+
 std::vector<std::string> Split(const std::string& Text, char Separator) {
   std::vector<std::string> Parts;
   std::string Part;
@@ -129,6 +141,31 @@ TEST(ColumnPin, TheExistingColumnsOfASmallSweepKeepEveryValue) {
     SCOPED_TRACE("--summary");
     ExpectPinnedColumns(testing::ReadAll(Folder / "summary.csv"), SummaryColumns, 48);
   }
+}
+
+// Columns found by name, wherever later work puts them.
+void ExpectPinnedByName(const std::string& File, const TPinnedColumns& Pinned, std::size_t Rows) {
+  std::vector<std::string> Lines = Split(File, '\n');
+  ASSERT_EQ(Lines.size(), Rows + 2) << "the header, one line per row and the final line feed";
+  const std::vector<std::string> Header = Split(Lines[0], ',');
+  for (const auto& [Name, Digest] : Pinned) {
+    const auto Found = std::find(Header.begin(), Header.end(), Name);
+    ASSERT_NE(Found, Header.end()) << Name;
+    const auto c = static_cast<std::size_t>(Found - Header.begin());
+    std::string Column;
+    for (std::size_t Row = 1; Row <= Rows; ++Row) Column += Split(Lines[Row], ',').at(c) + "\n";
+    EXPECT_EQ(Sha256Hex(Column), Digest) << "column " << Name;
+  }
+}
+
+TEST(ColumnPin, TheLongRunColumnsKeepEveryValue) {
+  TScratchFolder Folder("column-pin-long-run");
+  const auto Outcome = RunBatch(Folder.Path,
+                                "--seeds 1..3 --distribution flat --parties 3 --rounds 300 --rules climber,hunter,predator "
+                                "--popularity constant,votes --burn-in 100 --cycle-window 16 --threads 1 --quiet "
+                                "--summary summary.csv");
+  ASSERT_EQ(Outcome.Status, 0) << Outcome.Err;
+  ExpectPinnedByName(testing::ReadAll(Folder / "summary.csv"), LongRunColumns, 18);
 }
 
 }  // namespace

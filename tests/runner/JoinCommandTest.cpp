@@ -233,7 +233,9 @@ TEST_F(TJoinCommandTest, AnElectorateFileCountsByItsContentNotItsName) {
 // The rule sets and the vote models are part of the sweep the manifests describe: the shards of a
 // sweep over them join to one process's files, with the settings in the joined manifest, and a
 // shard made with another rule set or vote model is refused.
-TEST_F(TJoinCommandTest, RuleSetsAndVoteModelsArePartOfTheSweepThatJoinCompares) {
+// The long-run settings change the summary's values, so parts read off with another burn-in or
+// cycle window are another sweep's.
+TEST_F(TJoinCommandTest, RuleSetsVoteModelsAndTheLongRunSettingsArePartOfTheSweepThatJoinCompares) {
   TScratchFolder Folder("join-rules");
   const std::string Common = "--seeds 1..3 --voters 500 --parties 2 --rounds 20 --quiet --threads 1 ";
   const std::string Axes = "--rules climber,hunter+sticker --vote-model probabilistic,nearest ";
@@ -245,6 +247,8 @@ TEST_F(TJoinCommandTest, RuleSetsAndVoteModelsArePartOfTheSweepThatJoinCompares)
   for (const char* K : {"1", "2", "3"}) Made(Axes + "--shard " + K + "/3 --party-summary part-" + K + ".csv");
   Made("--rules climber,sticker+hunter --vote-model probabilistic,nearest --shard 2/3 --party-summary rules-2.csv");
   Made("--rules climber,hunter+sticker --vote-model nearest,probabilistic --shard 2/3 --party-summary vote-2.csv");
+  Made(Axes + "--burn-in 5 --shard 2/3 --party-summary burn-2.csv");
+  Made(Axes + "--cycle-window 10 --shard 2/3 --party-summary window-2.csv");
 
   const TOutcome Joined = RunBatch(Folder.Path, "join joined.csv part-3.csv part-1.csv part-2.csv");
   ASSERT_EQ(Joined.Status, 0) << Joined.Err;
@@ -254,8 +258,13 @@ TEST_F(TJoinCommandTest, RuleSetsAndVoteModelsArePartOfTheSweepThatJoinCompares)
   EXPECT_EQ(Sweep["rules"], nlohmann::json::parse(R"(["climber","hunter+sticker"])"));
   EXPECT_EQ(Sweep["vote_model"], nlohmann::json::parse(R"(["probabilistic","nearest"])"));
 
+  EXPECT_EQ(Sweep["burn_in"], 0);
+  EXPECT_EQ(Sweep["cycle_window"], 64);
+
   const std::pair<const char*, const char*> Foreign[] = {{"rules-2.csv", "its sweep.rules differs"},
-                                                         {"vote-2.csv", "its sweep.vote_model differs"}};
+                                                         {"vote-2.csv", "its sweep.vote_model differs"},
+                                                         {"burn-2.csv", "its sweep.burn_in differs"},
+                                                         {"window-2.csv", "its sweep.cycle_window differs"}};
   for (const auto& [Part, Message] : Foreign) {
     SCOPED_TRACE(Part);
     const TOutcome Refused = RunBatch(Folder.Path, std::string("join refused.csv part-1.csv ") + Part + " part-3.csv");

@@ -57,7 +57,8 @@ double Number(const std::string& Text) { return std::stod(Text); }
 
 const char* const SummaryTail =
     ",effective_parties,eccentricity,first_still_round,voters,rounds_made,voter_mean_x,voter_mean_y,turnout,"
-    "mean_nearest_distance,rules,vote_model,misery";
+    "mean_nearest_distance,rules,vote_model,misery,avg_effective_parties,avg_eccentricity,avg_mean_nearest_distance,"
+    "settled,cycle_length";
 const char* const PartyHeader =
     "run,seed,distribution,voters,parties,rounds,popularity,run_in_sequence,party,start_x,start_y,final_x,final_y,"
     "votes,share,distance_to_mean,rule,mean_share,vote_model";
