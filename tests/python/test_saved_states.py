@@ -9,6 +9,7 @@ import pickle
 import numpy as np
 import pandas as pd
 import pytest
+from PIL import Image
 
 import quorvane as qv
 from conftest import read_table
@@ -289,3 +290,45 @@ def test_the_runners_manifests_record_the_state_files(batch, tmp_path):
     summary = json.loads((tmp_path / "summary.csv.manifest.json").read_text())
     assert {"flag": "--save-state", "path": "out.qvstate"} in summary["set"]["outputs"]
     assert qv.load(tmp_path / "out.qvstate").runs_made == 2
+
+
+def test_the_runners_pictures_after_a_load_are_those_of_the_run_never_saved(batch, tmp_path):
+    common = ["--seed", 21, "--parties", 3, "--voters", 2000, "--rounds", 12, "--rules", "hunter"]
+    batch(tmp_path, *common, "--runs", 2, "--map-png", "whole-map.png", "--chart-png", "whole-chart.png")
+    batch(tmp_path, *common, "--runs", 1, "--save-state", "s.qvstate")
+    batch(tmp_path, "--load-state", "s.qvstate", "--rounds", 12, "--rules", "hunter", "--map-png", "map.png",
+          "--chart-png", "chart.png")
+    assert (tmp_path / "map.png").read_bytes() == (tmp_path / "whole-map.png").read_bytes()
+    assert (tmp_path / "chart.png").read_bytes() == (tmp_path / "whole-chart.png").read_bytes()
+    loaded = qv.load(tmp_path / "s.qvstate")
+    run = loaded.run(rounds=12, rules="hunter")
+    assert run.number == 2
+    np.testing.assert_array_equal(loaded.map_image(), np.asarray(Image.open(tmp_path / "map.png").convert("RGB")))
+    np.testing.assert_array_equal(run.chart_image(), np.asarray(Image.open(tmp_path / "chart.png").convert("RGB")))
+
+
+def test_a_sweep_over_a_loaded_state_starts_every_item_from_it(batch, tmp_path):
+    made = population("hunters_votes", tmp_path)
+    made.save(tmp_path / "s.qvstate")
+    ran = batch(tmp_path, "--load-state", "s.qvstate", "--rules", "hunter,climber", "--rounds", 9)
+    expected = [qv.load(tmp_path / "s.qvstate").run(rounds=9, rules=rules).log for rules in ("hunter", "climber")]
+    assert logs_of(ran.stdout) == expected
+    batch(tmp_path, "--load-state", "s.qvstate", "--rules", "hunter,climber", "--rounds", 9, "--quiet",
+          "--summary", "summary.csv")
+    swept = qv.sweep(load_state=tmp_path / "s.qvstate", rules=["hunter", "climber"], rounds=9)
+    pd.testing.assert_frame_equal(swept.summary, read_table(tmp_path / "summary.csv"))
+
+
+def test_the_packages_sweep_saves_the_state_as_the_runner_does(batch, tmp_path):
+    batch(tmp_path, "--seed", 5, "--parties", 3, "--voters", 1500, "--rounds", 8, "--runs", 3, "--quiet",
+          "--summary", "summary.csv", "--save-state", "runner.qvstate")
+    result = qv.sweep(seeds=5, parties=3, voters=1500, rounds=8, runs=3, tables=["summary"],
+                      save_state=tmp_path / "package.qvstate")
+    pd.testing.assert_frame_equal(result.summary, read_table(tmp_path / "summary.csv"))
+    assert (tmp_path / "package.qvstate").read_bytes() == (tmp_path / "runner.qvstate").read_bytes()
+    with pytest.raises(ValueError, match="save_state: .* exists; add force=True"):
+        qv.sweep(seeds=5, parties=3, voters=1500, rounds=8, save_state=tmp_path / "package.qvstate")
+    with pytest.raises(ValueError, match="save_state: a state is one population's"):
+        qv.sweep(seeds=[5, 6], parties=3, rounds=8, save_state=tmp_path / "two.qvstate")
+    assert sorted(os.listdir(tmp_path)) == ["package.qvstate", "runner.qvstate", "runner.qvstate.manifest.json",
+                                            "summary.csv", "summary.csv.manifest.json"]
