@@ -17,6 +17,8 @@ its formulas in docs/MODEL.md, installed as /usr/share/doc/python3-quorvane/MODE
     run = pop.run(rounds=200)
     run.frame()                       # the runner's --csv rows of this run
     rows, summary, party_summary = qv.sweep(seeds=range(1, 101), parties=[2, 5, 10], rounds=200)
+    pop.save("pop.qvstate"); again = qv.load("pop.qvstate")   # goes on exactly; pickle works too
+    again.move_party(1, (5, 45))                                # a shock before the next run
 """
 
 import collections
