@@ -331,8 +331,11 @@ TSavedPopulation DecodeState(std::string_view Bytes, const TStateDigest& Digest)
   if (Version == 0) throw TStateFileError("damaged: its format version is 0");
   const std::size_t Rest = Bytes.size() - HeaderBytes;
   if (Rest < DigestBytes || Length > Rest - DigestBytes)
-    throw TStateFileError("truncated: " + std::to_string(Bytes.size()) + " bytes, where the header announces " +
-                          std::to_string(Length) + " bytes of payload and its digest");
+    throw TStateFileError("truncated: the file has " + std::to_string(Bytes.size()) + " bytes, and its header announces " +
+                          std::to_string(Length) + " bytes of payload, which with the header and the digest make " +
+                          (Length > UINT64_MAX - HeaderBytes - DigestBytes
+                               ? std::string("more")
+                               : std::to_string(Length + HeaderBytes + DigestBytes)));
   if (Length < Rest - DigestBytes)
     throw TStateFileError("damaged: " + std::to_string(Rest - DigestBytes - Length) + " bytes follow the end of the file");
   const std::string_view Payload = Bytes.substr(HeaderBytes, Length);
