@@ -26,6 +26,8 @@ constexpr uint64_t MaxRuns = 1000000;            // runs on each population
 constexpr uint64_t MaxSweepRuns = 1000000000;    // items x runs
 constexpr uint64_t MaxCacheMegabytes = 1048576;  // 1 TiB
 
+struct TSavedPopulation;
+
 struct TExperimentSettings {
   TSweepAxes Axes = DefaultAxes();
   // Set when the seeds were not given and one was taken from the clock (TakeSeedFromClock).
@@ -34,7 +36,13 @@ struct TExperimentSettings {
   // Axes.FromFile is then set.
   std::shared_ptr<const TElectorate> Electorate;
   std::string ElectoratePath, ElectorateSha256;
-  std::vector<TCellPosition> StartCells;  // empty: drawn
+  std::vector<TCellPosition> StartCells;  // empty: drawn; with a loaded state, the cells it is moved to
+  // A population saved before, taken in place of a draw (--load-state): the file as given, the
+  // SHA-256 of the bytes read and the population; the axes of the population then hold its values.
+  std::string LoadStatePath, LoadStateSha256;
+  std::shared_ptr<const TSavedPopulation> LoadedState;
+  // Where the state after the last run of the sweep's one population is saved (--save-state).
+  std::string SaveStatePath;
   bool StopWhenStill = false;
   TLongRunSettings LongRun;  // how the summary's long-run columns are read off each run
   int Runs = 1;  // runs back to back on each population

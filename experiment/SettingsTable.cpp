@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "RuleSet.h"
+#include "SavedPopulation.h"
 #include "SettingWords.h"
+#include "StateFile.h"
 #include "model/ModelSettings.h"
 
 namespace quorvane {
@@ -317,6 +319,32 @@ std::vector<TSetting> MakeTable() {
            Cells.emplace_back(TList{int64_t{Cell.Column}, int64_t{Cell.Row}});
          return Cells;
        }},
+      // The population of a state file in place of a draw: the settings that would build one cannot
+      // be given with it; its values fill their axes once the settings are finished.
+      {.Name = "load_state",
+       .Kind = TKind::Path,
+       .Uses = Sweep,
+       .TypeName = "FILE",
+       .Help = "Take the population saved in FILE (by --save-state or Population.save) in place of a draw, and "
+               "go on from it exactly; with --start its parties are first moved to those cells",
+       .Excludes = {"seed", "seeds", "distribution", "voters", "parties", "electorate"},
+       .Check = CheckFileName,
+       .Apply = [](TSettings& Settings, const TTexts& Texts) { Settings.LoadStatePath = Texts.back(); },
+       .Describe = [](const TSettings& Settings) -> TSettingValue {
+         if (!Settings.LoadedState) return nullptr;
+         return TRecord{{"path", Settings.LoadStatePath}, {"sha256", Settings.LoadStateSha256}};
+       }},
+      // An output, written under the output set's rule like the tables; it describes no part of
+      // the sweep, so the records list it among the outputs only.
+      {.Name = "save_state",
+       .Kind = TKind::Path,
+       .Process = true,
+       .Uses = Sweep,
+       .TypeName = "FILE",
+       .Help = "Save the population's whole state after the last run to FILE (for --load-state or qv.load); "
+               "only for a sweep of one population",
+       .Check = CheckFileName,
+       .Apply = [](TSettings& Settings, const TTexts& Texts) { Settings.SaveStatePath = Texts.back(); }},
       {.Name = "stop_when_still",
        .Kind = TKind::Switch,
        .Uses = Run | Sweep,
@@ -427,6 +455,29 @@ std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& N
   const auto Problem = [&Name](std::string_view Keyword, const std::string& Message) {
     return Name(Keyword) + ": " + Message;
   };
+  // A saved population stands for the population axes: read first, so that start cells are
+  // checked against its parties.
+  if (!Settings.LoadStatePath.empty() && !Settings.LoadedState) {
+    if (!Digest) return Problem("load_state", "a state file is checked by its SHA-256, which this front end does not give");
+    try {
+      std::string Bytes;
+      auto Loaded = std::make_shared<const TSavedPopulation>(ReadStateFile(Settings.LoadStatePath, Digest, &Bytes));
+      Settings.LoadStateSha256 = Digest(Bytes);
+      const TPopulationOrigin& Origin = Loaded->Origin;
+      Axes.Seeds = {Origin.Seed};
+      Axes.Distributions = {Origin.Distribution};
+      Axes.Voters = {Origin.VoterCount};
+      Axes.Parties = {Origin.PartyCount};
+      Axes.FromFile = Origin.FromFile;
+      if (Origin.FromFile) Settings.Electorate = std::make_shared<const TElectorate>(*OriginSettings(*Loaded).Electorate);
+      Settings.ElectoratePath = Origin.ElectoratePath;
+      Settings.ElectorateSha256 = Origin.ElectorateSha256;
+      Settings.LoadedState = std::move(Loaded);
+    } catch (const TStateFileError& Error) {
+      return Problem("load_state", Error.what());
+    }
+  }
+
   // Start cells are one per party, so they need one number of parties; the model checks the rest.
   if (!Settings.StartCells.empty()) {
     if (Axes.Parties.size() != 1)
@@ -477,6 +528,18 @@ std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& N
     return Problem("runs", "the sweep would make more than 1000000000 runs (seeds x distributions x voters x parties "
                            "x rule sets x vote models x rounds x popularity rules x " +
                                Name("runs") + "); make it smaller or split it into several sweeps");
+
+  // A state is one population's: a sweep of several, or one cut into shards, has no one last state.
+  if (!Settings.SaveStatePath.empty()) {
+    uint64_t Items = 1;
+    for (const uint64_t Values : Axes.Sizes()) Items *= Values == 0 ? 1 : Values;
+    if (Items != 1)
+      return Problem("save_state", "a state is one population's, but the sweep makes " + std::to_string(Items) +
+                                       " populations (one for each combination of its values); give one value of "
+                                       "every axis");
+    if (Settings.ShardCount != 1)
+      return Problem("save_state", "a sweep cut into shards has no one last state; save it from an unsharded run");
+  }
 
   // Read last, once everything cheap to check is right: the file may be large.
   if (!Settings.ElectoratePath.empty() && !Settings.Electorate) {

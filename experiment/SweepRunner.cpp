@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,9 +20,56 @@
 #include <pthread.h>
 
 #include "TableCsv.h"
+#include "display/PainterListener.h"
+#include "model/PartyRule.h"
 #include "model/Simulation.h"
 
 namespace quorvane {
+
+namespace {
+
+// The loaded population on Simulation, its parties then moved to Start (when given), the moves
+// added to History. With pictures, the population's history is first repeated onto them, so they
+// show its whole life as they would have without the save. Empty, or what went wrong.
+std::string StartFromState(TSimulation& Simulation, const TSavedPopulation& Saved,
+                           const std::vector<TCellPosition>& Start, TRunPictures* Pictures,
+                           std::vector<TPopulationEvent>& History) {
+  History = Saved.History;
+  TRunListener Nobody;
+  TRunListener* Listener = &Nobody;
+  std::unique_ptr<TPainterListener> Painting;
+  if (Pictures) {
+    Painting = std::make_unique<TPainterListener>(Pictures->Painter());
+    Listener = Painting.get();
+    if (!ReplayHistory(Simulation, Saved, *Listener, [Pictures] { Pictures->Reset(); }))
+      return "the state file's history does not lead to its state, so its pictures cannot be made";
+  }
+  RestorePopulation(Simulation.Model(), Saved);
+  TModelState& State = Simulation.Model().State;
+  for (int p = 1; p <= static_cast<int>(Start.size()) && p <= State.PartyCount; ++p) {
+    const TCellPosition Cell = Start[static_cast<std::size_t>(p) - 1];
+    if (CellOf(State, p) == Cell) continue;
+    MovePartyByHand(State, *Listener, p, Cell);
+    TPopulationEvent Move;
+    Move.Kind = TPopulationEvent::TKind::Move;
+    Move.Party = p;
+    Move.Cell = Cell;
+    History.push_back(Move);
+  }
+  return {};
+}
+
+// Writes the bytes of Saved's file to Path; empty, or what went wrong.
+std::string SaveState(const std::string& Path, const TSavedPopulation& Saved, const TStateDigest& Digest) {
+  const std::string Bytes = EncodeState(Saved, Digest);
+  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+  Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  Out.close();
+  if (!Out) return "--save-state: the state could not be written";
+  return {};
+}
+
+}  // namespace
 
 TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,
                     TSimulation& Simulation, TRunPictures* Pictures, const TPieceSink& Pieces) {
@@ -32,14 +80,26 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
   // the sweep with the model's message rather than end a worker thread.
   const TExperimentSettings& Settings = *Plan.Settings;
   const TRunSettings RunSettings = Settings.RunOf(Item);
+  // The history is kept only when the state is to be saved: a long item would otherwise hold
+  // one entry per run for nothing.
+  const bool KeepsHistory = !Plan.SaveStatePath.empty();
+  std::vector<TPopulationEvent> History;
+  TPopulationOrigin Origin;
   try {
     CheckRunSettings(RunSettings);
-    Simulation.NewPopulation(Settings.PopulationOf(Item), Item.Seed);
+    if (Settings.LoadedState) {
+      Origin = Settings.LoadedState->Origin;
+      Output.Error = StartFromState(Simulation, *Settings.LoadedState, Settings.StartCells, Pictures, History);
+      if (!Output.Error.empty()) return Output;
+    } else {
+      Simulation.NewPopulation(Settings.PopulationOf(Item), Item.Seed);
+      Origin = OriginOf(Settings, Item);
+      if (Pictures) Pictures->Reset();
+    }
   } catch (const TSettingsError& Fault) {
     Output.Error = Fault.what();
     return Output;
   }
-  if (Pictures) Pictures->Reset();
   TRunRecorder Recorder(Simulation.Model(), Item, Plan.Wants, Pictures ? &Pictures->Painter() : nullptr,
                         Settings.LongRun);
   // Rows made into text after each run leave their vectors empty but allocated; the thread keeps
@@ -63,6 +123,17 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Settings.Runs) + k;
     Recorder.BeginRun(RunNumber, k);
     Recorder.EndRun(Simulation.Run(RunSettings, Recorder).RoundsMade);
+    if (KeepsHistory) {
+      TPopulationEvent Made;
+      Made.Run = RunSettings;
+      Made.Rules = Item.Rules;
+      History.push_back(Made);
+      if (LastItem && k == Settings.Runs) {
+        Output.Error = SaveState(Plan.SaveStatePath, CapturePopulation(Simulation.Model(), Origin, History),
+                                 Plan.StateDigest);
+        if (!Output.Error.empty()) break;
+      }
+    }
     if (Pictures) {
       std::vector<std::string> Errors;
       if (Plan.RunPicturePaths) {

@@ -16,6 +16,7 @@
 #include "ExperimentSettings.h"
 #include "RunPictures.h"
 #include "RunRecorder.h"
+#include "StateFile.h"
 #include "Sweep.h"
 #include "TableRows.h"
 #include "model/Simulation.h"
@@ -59,6 +60,11 @@ struct TSweepPlan {
   TPicturesFactory Pictures;  // needed with RunPicturePaths, or with the last item's pictures below
   std::string LastMapPath;    // pictures of the slice's very last run, empty for none
   std::string LastChartPath;
+  // Where the state after the slice's very last run is saved (a path the caller has made ready),
+  // empty for none, and the digest its file carries. With a loaded state (Settings->LoadedState)
+  // every item starts from that population instead of a set-up.
+  std::string SaveStatePath;
+  TStateDigest StateDigest;
   // An item holding more than this (Bytes()) hands its log and rows to the sink as soon as the
   // item is the next to be written, and waits for that before holding more.
   std::size_t PieceBytes = std::size_t{1} << 20;

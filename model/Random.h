@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace quorvane {
 
@@ -14,6 +15,14 @@ class TRandom {
 
   // The low 32 bits of the steady clock's count in nanoseconds; returns the seed used.
   uint32_t SeedFromClock();
+
+  // The generator's whole state as the library writes it: the twister's 624 words, then its place
+  // among them. A saved population keeps it so that its stream goes on where it stood.
+  std::vector<uint32_t> StateWords() const;
+  // Puts back a state StateWords gave; false, the stream untouched, when Words are not one.
+  bool SetStateWords(const std::vector<uint32_t>& Words);
+
+  friend bool operator==(const TRandom&, const TRandom&) = default;
 
   // A real in [0, 1) on a grid of 2^-32.
   double UniformReal() { return static_cast<double>(Engine()) * 0x1p-32; }

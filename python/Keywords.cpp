@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "experiment/SettingsTable.h"
+#include "output/Sha256.h"
 
 namespace py = pybind11;
 
@@ -79,7 +80,10 @@ TExperimentSettings SettingsFromKeywords(const py::dict& Keywords, unsigned Use,
     Given.push_back({Name, {RowText(*Row, Value, Use)}});
   }
   const auto Keyword = [](std::string_view Name) { return std::string(Name); };
-  if (std::string Problem = ReadSettings(Given, Base, Keyword); !Problem.empty()) throw TKeywordError(Problem);
+  // The files the settings read are digested as the runner digests them: a state file is checked
+  // by its SHA-256, and the records of either front end carry the same digests.
+  const auto Digest = [](std::string_view Bytes) { return Sha256Hex(Bytes); };
+  if (std::string Problem = ReadSettings(Given, Base, Keyword, Digest); !Problem.empty()) throw TKeywordError(Problem);
   return Base;
 }
 

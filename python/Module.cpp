@@ -28,9 +28,11 @@
 #include "VoterArray.h"
 #include "experiment/SettingWords.h"
 #include "experiment/SettingsTable.h"
+#include "experiment/StateFile.h"
 #include "model/Engine.h"
 #include "model/SimdPath.h"
 #include "output/BuildInfo.h"
+#include "output/Sha256.h"
 
 namespace py = pybind11;
 using namespace quorvane;
@@ -181,6 +183,21 @@ struct TRunAsked {
   TLongRunSettings LongRun;
 };
 
+std::string StateDigest(std::string_view Bytes) { return Sha256Hex(Bytes); }
+
+// Party p to (Column, Row), each checked before it is narrowed to a cell.
+void MovePartyChecked(TPopulation& Population, int64_t p, int64_t Column, int64_t Row) {
+  const int Parties = Population.State().PartyCount;
+  if (p < 1 || p > Parties)
+    throw TSettingsError("party: " + std::to_string(p) + " is not a party of this population; give 1 .. " +
+                         std::to_string(Parties));
+  for (const auto& [Name, Value] : {std::pair{"column", Column}, std::pair{"row", Row}})
+    if (Value < 1 || Value > GridSize)
+      throw TSettingsError(std::string("cell: the ") + Name + " " + std::to_string(Value) +
+                           " is not on the grid; give 1 .. " + std::to_string(GridSize));
+  Population.MoveParty(static_cast<int>(p), TCellPosition{static_cast<uint8_t>(Column), static_cast<uint8_t>(Row)});
+}
+
 // A run's settings from the keywords of the settings a run takes, for a population of Parties
 // parties (a rule set of one rule per party must have that many); a run takes one value of each.
 // The engine's settings come from the item as a sweep's do.
@@ -284,6 +301,7 @@ PYBIND11_MODULE(_core, Module) {
   Module.doc() = "The Quorvane engine and the runner's sweep; use the package quorvane.";
   py::register_exception<TKeywordError>(Module, "KeywordError", PyExc_ValueError);
   py::register_exception<TSettingsError>(Module, "SettingsError", PyExc_ValueError);
+  py::register_exception<TStateFileError>(Module, "StateFileError", PyExc_ValueError);
 
   Module.attr("version") = std::string(ProgramVersion());
   Module.attr("commit") = std::string(BuildCommit());
@@ -344,6 +362,17 @@ PYBIND11_MODULE(_core, Module) {
             return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll);
           },
           py::arg("settings"))
+      .def("state_bytes",
+           [](TPopulation& P) {
+             std::string Bytes;
+             {
+               const py::gil_scoped_release Released;
+               Bytes = EncodeState(P.Saved(), StateDigest);
+             }
+             return py::bytes(Bytes);
+           })
+      .def("move_party", &MovePartyChecked, py::arg("party"), py::arg("column"), py::arg("row"),
+           py::call_guard<py::gil_scoped_release>())
       .def("map_image",
            [](TPopulation& P) {
              const auto Poll = SignalPoll();
@@ -363,6 +392,22 @@ PYBIND11_MODULE(_core, Module) {
         }
         return ImageArray(Image);
       });
+
+  Module.def(
+      "population_from_state",
+      [](const py::bytes& Bytes) {
+        const std::string_view Read = Bytes;
+        const py::gil_scoped_release Released;
+        return std::make_unique<TPopulation>(DecodeState(Read, StateDigest));
+      },
+      "The population a state file's bytes hold (StateFileError, a ValueError, when they hold none).");
+  Module.def(
+      "read_state",
+      [](const std::string& Path) {
+        const py::gil_scoped_release Released;
+        return std::make_unique<TPopulation>(ReadStateFile(Path, StateDigest));
+      },
+      "The population of the state file at the path (StateFileError, a ValueError, when it holds none).");
 
   Module.def("has_qt_application", [] { return QCoreApplication::instance() != nullptr; },
              "Whether the process has a Qt application (the package starts one for its first picture).");

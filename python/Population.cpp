@@ -1,12 +1,15 @@
-// A run that is abandoned midway leaves the model's grid, parties and stream as they were: they are
-// copied before every run and put back on the way out. The voters are not touched by a run and keep
-// their storage, since numpy arrays may be looking at it.
+// A run that is abandoned midway leaves the model's grid, parties, hunters' memory and stream as they
+// were: they are copied before every run and put back on the way out. The voters are not touched by a
+// run and keep their storage, since numpy arrays may be looking at it. The history (runs and moves)
+// is what the picture model repeats, and what a saved population carries, so a loaded population's
+// pictures are those of its whole life.
 #include "Population.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "GuiApplication.h"
+#include "display/PainterListener.h"
 
 namespace quorvane {
 
@@ -14,9 +17,10 @@ struct TPopulation::TPictureModel {
   TPictureModel() : Pictures(Simulation.State()) {}
   TSimulation Simulation;
   TBoxPictures Pictures;  // reads Simulation's state
-  uint64_t RunsPainted = 0;
+  std::size_t EventsPainted = 0;
   std::vector<QImage> Charts;  // Charts[k]: after k runs
 };
+
 
 TPopulation::TPopulation(TExperimentSettings Settings) : Experiment(std::move(Settings)) {
   Experiment.TakeSeedFromClock();
@@ -26,13 +30,49 @@ TPopulation::TPopulation(TExperimentSettings Settings) : Experiment(std::move(Se
   Simulation.NewPopulation(Population, First.Seed);
 }
 
-TSweepItem TPopulation::ItemOf(const TRunMade& Run) const {
+TPopulation::TPopulation(const TSavedPopulation& Saved) {
+  const TPopulationOrigin& Origin = Saved.Origin;
+  Population = OriginSettings(Saved);
+  TSweepAxes& Axes = Experiment.Axes;
+  Axes.Seeds = {Origin.Seed};
+  Axes.Distributions = {Origin.Distribution};
+  Axes.Voters = {Origin.VoterCount};
+  Axes.Parties = {Origin.PartyCount};
+  Axes.FromFile = Origin.FromFile;
+  if (Population.Electorate) Experiment.Electorate = std::make_shared<const TElectorate>(*Population.Electorate);
+  Experiment.ElectoratePath = Origin.ElectoratePath;
+  Experiment.ElectorateSha256 = Origin.ElectorateSha256;
+  Experiment.StartCells = Origin.StartCells;
+  First = OriginItem(Origin);
+  Simulation.Model().Engine.Settings.SetCacheBudget(Experiment.CacheBytes);
+  RestorePopulation(Simulation.Model(), Saved);
+  History = Saved.History;
+  RunCount = Saved.RunsMade();
+}
+
+TSweepItem TPopulation::ItemOf(const TPopulationEvent& Run) const {
   TSweepItem Of = First;
-  Of.Rounds = Run.Settings.MaxRound;
-  Of.Popularity = Run.Settings.Popularity;
+  Of.Rounds = Run.Run.MaxRound;
+  Of.Popularity = Run.Run.Popularity;
   Of.Rules = Run.Rules;
-  Of.VoteModel = Run.Settings.VoteModel;
+  Of.VoteModel = Run.Run.VoteModel;
   return Of;
+}
+
+TSavedPopulation TPopulation::Saved() {
+  const std::lock_guard<std::mutex> Guard(Turn);
+  return CapturePopulation(Simulation.Model(), OriginOf(Experiment, First), History);
+}
+
+void TPopulation::MoveParty(int p, TCellPosition Cell) {
+  const std::lock_guard<std::mutex> Guard(Turn);
+  TRunListener Nobody;
+  MovePartyByHand(Simulation.Model().State, Nobody, p, Cell);
+  TPopulationEvent Move;
+  Move.Kind = TPopulationEvent::TKind::Move;
+  Move.Party = p;
+  Move.Cell = Cell;
+  History.push_back(Move);
 }
 
 std::vector<int32_t> TPopulation::Cells() {
@@ -50,15 +90,18 @@ std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, co
   CheckRunSettings(RunSettings);
   const std::lock_guard<std::mutex> Guard(Turn);
   auto Record = std::make_shared<TRunRecord>();
-  Record->Number = Runs.size() + 1;
+  Record->Number = RunCount + 1;
   Record->Settings = RunSettings;
   Record->Rules = Rules;
   Record->LongRun = LongRun;
-  const TRunMade Made{RunSettings, Rules};
+  TPopulationEvent Made;
+  Made.Run = RunSettings;
+  Made.Rules = Rules;
   TModel& Model = Simulation.Model();
   TModelState& State = Model.State;
   const auto Grid = State.Grid;
   const auto Parties = State.Parties;
+  const auto Hunters = State.Hunters;
   const TRandom Random = Model.Random;
   try {
     TRunCapture Capture(Model, ItemOf(Made), *Record, nullptr, Poll);
@@ -67,14 +110,16 @@ std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, co
   } catch (...) {
     State.Grid = Grid;
     State.Parties = Parties;
+    State.Hunters = Hunters;
     Model.Random = Random;
     throw;
   }
-  Runs.push_back(Made);
+  History.push_back(Made);
+  ++RunCount;
   return Record;
 }
 
-void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) {
+void TPopulation::PaintUpTo(std::size_t Number, const std::function<void()>& Poll) {
   if (!Pictures) {
     EnsureGuiApplication();
     auto Fresh = std::make_shared<TPictureModel>();
@@ -85,15 +130,25 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
     Pictures = std::move(Fresh);
   }
   try {
-    while (Pictures->RunsPainted < Number) {
-      const TRunMade& Made = Runs[Pictures->RunsPainted];
-      TRunRecord Unused;
-      Unused.Number = Pictures->RunsPainted + 1;
-      TRunCapture Capture(Pictures->Simulation.Model(), ItemOf(Made), Unused, &Pictures->Pictures.Painter(), Poll);
-      Pictures->Simulation.Run(Made.Settings, Capture);
-      Pictures->Charts.push_back(Pictures->Pictures.Chart().copy());
-      ++Pictures->RunsPainted;
+    while (Pictures->EventsPainted < Number) {
+      const TPopulationEvent& Event = History[Pictures->EventsPainted];
+      if (Event.Kind == TPopulationEvent::TKind::Move) {
+        TPainterListener Painter(Pictures->Pictures.Painter());
+        MovePartyByHand(Pictures->Simulation.Model().State, Painter, Event.Party, Event.Cell);
+      } else {
+        TRunRecord Unused;
+        Unused.Number = Pictures->Charts.size();
+        TRunCapture Capture(Pictures->Simulation.Model(), ItemOf(Event), Unused, &Pictures->Pictures.Painter(), Poll);
+        Pictures->Simulation.Run(Event.Run, Capture);
+        Pictures->Charts.push_back(Pictures->Pictures.Chart().copy());
+      }
+      ++Pictures->EventsPainted;
     }
+    // A loaded population's history must give its state, or its pictures would be of another.
+    if (Pictures->EventsPainted == History.size() &&
+        (InPlay(Pictures->Simulation.State()) != InPlay(Simulation.State()) ||
+         Pictures->Simulation.Model().Random.StateWords() != Simulation.Model().Random.StateWords()))
+      throw std::runtime_error("the population's history does not lead to its state, so its pictures cannot be made");
   } catch (...) {
     Pictures.reset();  // half painted: made afresh next time
     throw;
@@ -102,14 +157,18 @@ void TPopulation::PaintUpTo(uint64_t Number, const std::function<void()>& Poll) 
 
 QImage TPopulation::MapImage(const std::function<void()>& Poll) {
   const std::lock_guard<std::mutex> Guard(Turn);
-  PaintUpTo(Runs.size(), Poll);
+  PaintUpTo(History.size(), Poll);
   return Pictures->Pictures.Map().copy();
 }
 
 QImage TPopulation::ChartImage(uint64_t Number, const std::function<void()>& Poll) {
   const std::lock_guard<std::mutex> Guard(Turn);
-  if (Number > Runs.size()) throw std::out_of_range("no run " + std::to_string(Number) + " was made");
-  PaintUpTo(Number, Poll);
+  if (Number > RunCount) throw std::out_of_range("no run " + std::to_string(Number) + " was made");
+  // The events up to the Number-th run.
+  std::size_t Events = 0;
+  for (uint64_t Runs = 0; Runs < Number; ++Events)
+    if (History[Events].Kind == TPopulationEvent::TKind::Run) ++Runs;
+  PaintUpTo(Events, Poll);
   return Pictures->Charts[Number];
 }
 

@@ -18,6 +18,7 @@
 #include "RunCapture.h"
 #include "qtcanvas/BoxPictures.h"
 #include "experiment/ExperimentSettings.h"
+#include "experiment/SavedPopulation.h"
 #include "experiment/Sweep.h"
 #include "model/Model.h"
 #include "model/ModelSettings.h"
@@ -30,6 +31,9 @@ class TPopulation {
   // The population of the one item Settings describe (a seed from the clock when none is given),
   // built as a sweep's worker builds it. Throws TSettingsError when a setting is out of range.
   explicit TPopulation(TExperimentSettings Settings);
+  // The population Saved holds, its history and all, as it was when saved (the caller has checked
+  // it: DecodeState).
+  explicit TPopulation(const TSavedPopulation& Saved);
 
   const TExperimentSettings& Settings() const { return Experiment; }
   const TSweepItem& Item() const { return First; }
@@ -41,8 +45,14 @@ class TPopulation {
   uint32_t Seed() const { return First.Seed; }
   uint64_t RunsMade() {
     const std::lock_guard<std::mutex> Guard(Turn);
-    return Runs.size();
+    return RunCount;
   }
+
+  // The whole population as it stands, to be saved (StateFile.h).
+  TSavedPopulation Saved();
+  // Party p to Cell by hand, between runs; kept in the history so the pictures show it. Throws
+  // TSettingsError, nothing changed, when p or Cell is out of range.
+  void MoveParty(int p, TCellPosition Cell);
 
   // One run on the population as it stands, its parties' rules as Rules names them (Settings.Rules
   // is Rules.ForParties()), its summary's long-run columns read as LongRun says. Poll is called at
@@ -51,29 +61,28 @@ class TPopulation {
   std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const TRuleSet& Rules, TLongRunSettings LongRun,
                                   const std::function<void()>& Poll);
 
-  // The map box after the runs so far, and the "Change of Votes" box as it stood after run Number
-  // (1 for the first; 0 for the state right after the set-up; std::out_of_range for a run not made).
-  // Poll as for Run.
+  // The map box after the runs and moves so far, and the "Change of Votes" box as it stood after run
+  // Number (1 for the first; 0 for the state right after the set-up; std::out_of_range for a run not
+  // made). Poll as for Run.
   QImage MapImage(const std::function<void()>& Poll);
   QImage ChartImage(uint64_t Number, const std::function<void()>& Poll);
 
  private:
-  struct TRunMade {
-    TRunSettings Settings;
-    TRuleSet Rules;
-  };
   struct TPictureModel;
 
-  // Brings the picture model up to run Number; its chart at the end of every run on the way is kept.
-  void PaintUpTo(uint64_t Number, const std::function<void()>& Poll);
-  TSweepItem ItemOf(const TRunMade& Run) const;
+  // Brings the picture model up to event Number of the history; its chart at the end of every run on
+  // the way is kept.
+  void PaintUpTo(std::size_t Number, const std::function<void()>& Poll);
+  TSweepItem ItemOf(const TPopulationEvent& Run) const;
+  TSavedPopulation Origin() const;
 
   std::mutex Turn;
   TExperimentSettings Experiment;
   TSweepItem First;                 // the item the population was built from
   TPopulationSettings Population;  // what it builds
   TSimulation Simulation;
-  std::vector<TRunMade> Runs;
+  std::vector<TPopulationEvent> History;  // every run and move since the set-up
+  uint64_t RunCount = 0;                  // the runs of History
   std::shared_ptr<TPictureModel> Pictures;
 };
 

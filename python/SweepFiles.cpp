@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "experiment/SlicePlan.h"
+#include "output/Sha256.h"
 #include "output/OutputSet.h"
 #include "output/SweepManifest.h"
 #include "output/SweepWriter.h"
@@ -48,6 +49,8 @@ TSweepEnd RunSweepFiles(TExperimentSettings Settings, const TSweepFilesRequest& 
   Settings.TakeSeedFromClock();
   const TSweep Sweep(Settings.Axes);
   TSweepPlan Plan = SlicePlan(Sweep, Settings);
+  Plan.SaveStatePath = Settings.SaveStatePath;  // the Python layer's temporary name beside the target
+  Plan.StateDigest = [](std::string_view Bytes) { return Sha256Hex(Bytes); };
   Plan.Wants = {.Log = false, .Csv = Request.Wanted.Rows, .Summary = Request.Wanted.Summary,
                 .PartySummary = Request.Wanted.PartySummary};
   Plan.RowsAsText = true;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "experiment/SlicePlan.h"
+#include "output/Sha256.h"
 
 namespace quorvane {
 
@@ -37,6 +38,8 @@ TSweepEnd RunSweepTables(TExperimentSettings Settings, TSweepTables& Tables, con
   Settings.TakeSeedFromClock();
   const TSweep Sweep(Settings.Axes);
   TSweepPlan Plan = SlicePlan(Sweep, Settings);
+  Plan.SaveStatePath = Settings.SaveStatePath;  // the Python layer's temporary name beside the target
+  Plan.StateDigest = [](std::string_view Bytes) { return Sha256Hex(Bytes); };
   Plan.Wants = {.Log = false, .Csv = Wanted.Rows, .Summary = Wanted.Summary, .PartySummary = Wanted.PartySummary};
   Tables.RunCount = SliceRuns(Plan);
   ReserveRows(Sweep, Plan, Tables, Wanted);

@@ -24,6 +24,7 @@
 #include "model/Engine.h"
 #include "output/BuildInfo.h"
 #include "output/OutputSet.h"
+#include "output/Sha256.h"
 #include "output/SweepManifest.h"
 #include "output/SweepWriter.h"
 
@@ -61,6 +62,7 @@ int Join(const std::vector<std::string>& Arguments, int argc, char** argv) {
 struct TRunnerOutputs {
   TOutputSet::TId Csv = TOutputSet::None, Summary = TOutputSet::None, PartySummary = TOutputSet::None;
   TOutputSet::TId PngDir = TOutputSet::None, Map = TOutputSet::None, Chart = TOutputSet::None;
+  TOutputSet::TId State = TOutputSet::None;
 };
 
 TRunnerOutputs AddOutputs(TOutputSet& Set, const TBatchOptions& Options, const TManifestRun& Run) {
@@ -78,6 +80,10 @@ TRunnerOutputs AddOutputs(TOutputSet& Set, const TBatchOptions& Options, const T
   const bool HasLastRun = Run.RunCount > 0;
   Ids.Map = Set.Add({.Flag = "--map-png", .Path = HasLastRun ? Options.MapPng : "", .Kind = TOutputKind::Picture});
   Ids.Chart = Set.Add({.Flag = "--chart-png", .Path = HasLastRun ? Options.ChartPng : "", .Kind = TOutputKind::Picture});
+  // A file written whole by path, like a picture: the population after the last run.
+  Ids.State = Set.Add({.Flag = "--save-state",
+                       .Path = HasLastRun ? Options.Settings.SaveStatePath : "",
+                       .Kind = TOutputKind::Picture});
   return Ids;
 }
 
@@ -94,6 +100,10 @@ void PlanOutputs(TSweepPlan& Plan, TOutputSet& Set, const TRunnerOutputs& Ids, b
     };
   if (Ids.Map != TOutputSet::None) Plan.LastMapPath = Set.WritePath(Ids.Map);
   if (Ids.Chart != TOutputSet::None) Plan.LastChartPath = Set.WritePath(Ids.Chart);
+  if (Ids.State != TOutputSet::None) {
+    Plan.SaveStatePath = Set.WritePath(Ids.State);
+    Plan.StateDigest = [](std::string_view Bytes) { return Sha256Hex(Bytes); };
+  }
   if (Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty())
     Plan.Pictures = MakeRunPicturesFactory(argc, argv);
 }

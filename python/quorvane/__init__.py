@@ -17,13 +17,17 @@ its formulas in docs/MODEL.md, installed as /usr/share/doc/python3-quorvane/MODE
     run = pop.run(rounds=200)
     run.frame()                       # the runner's --csv rows of this run
     rows, summary, party_summary = qv.sweep(seeds=range(1, 101), parties=[2, 5, 10], rounds=200)
+    pop.save("pop.qvstate"); again = qv.load("pop.qvstate")   # goes on exactly; pickle works too
+    again.move_party(1, (5, 45))                                # a shock before the next run
 """
 
 import collections
 import inspect
+import numbers
 import os
 import pathlib
 import re
+import tempfile
 import textwrap
 
 import numpy as np
@@ -31,7 +35,8 @@ import pandas as pd
 
 from . import _core
 
-__all__ = ["Population", "Run", "Picture", "SweepResult", "sweep", "dask_sweep", "engine", "version_text"]
+__all__ = ["Population", "Run", "Picture", "SweepResult", "StateFileError", "load", "sweep", "dask_sweep", "engine",
+           "version_text"]
 
 __version__ = _core.version
 
@@ -43,6 +48,9 @@ def version_text():
     """What ``quorvane-batch --version`` prints."""
     return _core.version_text()
 
+
+#: A state file refused: empty, truncated, damaged, not a state file or of a newer format (a ValueError).
+StateFileError = _core.StateFileError
 
 #: The experiment's settings table, as the runner's flags are made from it: one dict per setting.
 SETTINGS = tuple(_core.settings())
@@ -283,6 +291,47 @@ class Population:
     def run(self, *arguments, **keywords):
         return Run(self, self._core.run(_bound(_RUN, arguments, keywords)))
 
+    def move_party(self, party, cell):
+        """Moves ``party`` (1 .. parties) to ``cell``, a (column, row) pair from 1 to 50, between runs: a
+        shock for the runs that follow. The party's votes, popularity weight and (for a hunter) heading
+        stay as they were; the next run counts it where it now stands. The move is kept in the
+        population's history, so its pictures and a saved state show it. Raises ValueError, nothing
+        moved, for a party or cell out of range."""
+        try:
+            column, row = cell
+        except (TypeError, ValueError):
+            raise ValueError(f"cell: give a (column, row) pair, not {cell!r}") from None
+        for name, value in (("party", party), ("column", column), ("row", row)):
+            if isinstance(value, bool) or not isinstance(value, numbers.Integral):
+                raise ValueError(f"{name}: give a whole number, not {value!r}")
+        self._core.move_party(int(party), int(column), int(row))
+
+    def save(self, path):
+        """Writes the population's whole state to ``path``: its voters, grid and parties (cells, votes,
+        popularity weights), the decision rules' memory, the random generator's state and its history
+        (set-up, runs and moves), so that ``load(path)`` gives a population whose runs go on exactly as
+        this one's would, to the bit, pictures included. The file is versioned and carries the SHA-256 of
+        its contents; it is written whole (under a temporary name, then renamed), so a crash never
+        leaves half a file at ``path``. quorvane-batch --load-state reads the same files."""
+        target = os.fspath(path)
+        data = self._core.state_bytes()
+        folder = os.path.dirname(os.path.abspath(target))
+        handle, temporary = tempfile.mkstemp(prefix=".quorvane-state-", dir=folder)
+        try:
+            with os.fdopen(handle, "wb") as file:
+                file.write(data)
+                file.flush()
+                os.fsync(file.fileno())
+            os.replace(temporary, target)
+        except BaseException:
+            if os.path.exists(temporary):
+                os.unlink(temporary)
+            raise
+
+    def __reduce__(self):
+        """Pickled as the bytes of its state file: the copy goes on exactly as the original would."""
+        return (_from_state_bytes, (self._core.state_bytes(),))
+
     def map_image(self):
         """The map box after the runs so far, as --map-png writes it."""
         return _picture(self._core.map_image())
@@ -299,6 +348,25 @@ class Population:
     def __repr__(self):
         given = ", ".join(f"{name}={value!r}" for name, value in self._core.settings.items() if value is not None)
         return f"<quorvane.Population {given}; {self.runs_made} runs made>"
+
+
+def _of_core(core):
+    population = Population.__new__(Population)
+    population._core = core
+    return population
+
+
+def _from_state_bytes(data):
+    return _of_core(_core.population_from_state(bytes(data)))
+
+
+def load(path):
+    """The population saved in the state file at ``path`` (by ``Population.save`` or quorvane-batch
+    --save-state), as it was when saved: runs on it go on exactly as they would have on the saved
+    population, to the bit. Raises StateFileError (a ValueError) with one line saying why when the
+    file is empty, truncated, damaged (its SHA-256 does not match), not a state file, of a newer format,
+    or a folder; nothing is half loaded."""
+    return _of_core(_core.read_state(os.fspath(path)))
 
 
 SweepResult = collections.namedtuple("SweepResult", ["rows", "summary", "party_summary"])
@@ -346,20 +414,47 @@ def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **ke
             bar = _progress_bar()(total=total, unit="run", desc="quorvane")
         bar.update(finished - bar.n)
 
+    # The state is written by the sweep under a temporary name beside the target, and put in place
+    # only when the whole sweep is done, as the runner's outputs are.
+    state_target = settings.get("save_state")
+    temporary = None
+    if state_target is not None:
+        state_target = os.fspath(state_target)
+        if os.path.isdir(state_target):
+            raise ValueError(f"save_state: {state_target!r} is a folder, not a file")
+        if os.path.exists(state_target) and not force:
+            raise ValueError(f"save_state: {state_target!r} exists; add force=True to replace it")
+        handle, temporary = tempfile.mkstemp(prefix=".quorvane-state-",
+                                             dir=os.path.dirname(os.path.abspath(state_target)))
+        os.close(handle)
     try:
         if to is not None:
             folder = os.fspath(to)
             os.makedirs(folder, exist_ok=True)
             call = ["quorvane.sweep", *(f"{name}={value!r}" for name, value in settings.items()),
                     f"tables={list(asked)!r}", f"to={folder!r}", *(["force=True"] if force else [])]
-            *written, _ = _core.sweep_files(settings, report if progress else None, list(asked), folder, bool(force),
-                                            call)
+            *written, _ = _core.sweep_files(_with_state(settings, temporary), report if progress else None,
+                                            list(asked), folder, bool(force), call)
+            _put_state(temporary, state_target)
             return SweepResult(*(None if path is None else pathlib.Path(path) for path in written))
-        *built, _ = _core.sweep(settings, report if progress else None, list(asked))
+        *built, _ = _core.sweep(_with_state(settings, temporary), report if progress else None, list(asked))
+        _put_state(temporary, state_target)
     finally:
         if bar is not None:
             bar.close()
+        if temporary is not None and os.path.exists(temporary):
+            os.unlink(temporary)
     return SweepResult(*(None if columns is None else _frame(columns) for columns in built))
+
+
+def _with_state(settings, temporary):
+    """The settings with save_state at the temporary name the sweep writes."""
+    return settings if temporary is None else dict(settings, save_state=temporary)
+
+
+def _put_state(temporary, target):
+    if temporary is not None:
+        os.replace(temporary, target)
 
 
 _POPULATION = _signature("population")
@@ -403,6 +498,7 @@ sweep.__doc__ = _docstring(
                                       "writes for the same settings, streamed as the runs finish so memory stays flat "
                                       "however long the sweep. Returns a SweepResult of the paths (None for a table not "
                                       "asked for). Nothing is written unless the whole sweep is done."),
-           ("force", "bool", "With to, replace the files of an earlier sweep (like --force).")])
+           ("force", "bool", "With to, replace the files of an earlier sweep (like --force); with save_state, "
+                             "replace an earlier state file.")])
 
 from .cluster import dask_sweep  # noqa: E402  (needs sweep above)

@@ -99,3 +99,17 @@ def test_threads_sharing_a_population_take_turns():
     for run, same in zip(made, expected):
         assert run.log == same.log
     np.testing.assert_array_equal(shared.cells, alone.cells)
+
+
+def test_ctrl_c_leaves_the_hunters_memory_as_it_was(tmp_path):
+    # A hunter's heading is part of the population: an interrupted run puts it back with the cells
+    # and the stream, so the state saved after the interrupt is the state saved before the run.
+    pop = qv.Population(seed=6, parties=10, voters=300000)
+    pop.run(rounds=3, rules="hunter")
+    pop.save(tmp_path / "before.qvstate")
+    thread, _ = interrupt_after(0.3)
+    with pytest.raises(KeyboardInterrupt):
+        pop.run(rounds=1000000, rules="hunter")
+    thread.join()
+    pop.save(tmp_path / "after.qvstate")
+    assert (tmp_path / "after.qvstate").read_bytes() == (tmp_path / "before.qvstate").read_bytes()

@@ -98,3 +98,25 @@ def test_a_setting_out_of_range_is_refused_before_any_file(tmp_path):
     with pytest.raises(ValueError, match="parties"):
         qv.sweep(seeds=1, parties=11, to=tmp_path / "out")
     assert not (tmp_path / "out").exists() or os.listdir(tmp_path / "out") == []
+
+
+def test_the_files_read_are_recorded_with_their_digests_as_the_runner_records_them(batch, tmp_path):
+    # An electorate file and a state file are read by both front ends alike, and both records carry
+    # the SHA-256 of the bytes read (the package's records once had an empty one for an electorate).
+    voters = tmp_path / "voters.csv"
+    voters.write_text("x,y\n" + "".join(f"{(i * 53) % 400},{(i * 29) % 400}\n" for i in range(300)))
+    made = qv.Population(seed=3, electorate=str(voters), parties=3)
+    made.run(rounds=4)
+    made.save(tmp_path / "s.qvstate")
+    for given in (dict(electorate=voters, seeds=1, parties=2), dict(load_state=tmp_path / "s.qvstate")):
+        flags = [x for name, value in given.items() for x in ("--" + name.replace("_", "-"), value)]
+        ran = tmp_path / f"runner-{len(flags)}-{'electorate' in given}"
+        ran.mkdir()
+        batch(ran, *flags, "--rounds", 6, "--quiet", "--summary", "summary.csv")
+        written = qv.sweep(**given, rounds=6, tables=["summary"], to=ran / "package")
+        assert written.summary.read_bytes() == (ran / "summary.csv").read_bytes()
+        mine, theirs = manifest(written.summary)["sweep"], manifest(ran / "summary.csv")["sweep"]
+        assert mine == theirs
+        assert mine["electorate"]["sha256"] == sha256(voters)
+        if "load_state" in given:
+            assert mine["load_state"]["sha256"] == sha256(tmp_path / "s.qvstate")
