@@ -91,7 +91,7 @@ TSweepItem OriginItem(const TPopulationOrigin& Origin) {
   return Item;
 }
 
-void MovePartyByHand(TModelState& State, TRunListener& Listener, int p, TCellPosition Cell) {
+TPopulationEvent MovePartyByHand(TModelState& State, TRunListener& Listener, int p, TCellPosition Cell) {
   if (p < 1 || p > State.PartyCount)
     throw TSettingsError("party " + std::to_string(p) + " is not a party of this population (1 .. " +
                          std::to_string(State.PartyCount) + ")");
@@ -99,6 +99,11 @@ void MovePartyByHand(TModelState& State, TRunListener& Listener, int p, TCellPos
     throw TSettingsError("cell (" + std::to_string(Cell.Column) + ", " + std::to_string(Cell.Row) +
                          ") is not a cell of the grid (column and row from 1 to " + std::to_string(GridSize) + ")");
   MoveParty(State, Listener, p, Cell, false);
+  TPopulationEvent Move;
+  Move.Kind = TPopulationEvent::TKind::Move;
+  Move.Party = p;
+  Move.Cell = Cell;
+  return Move;
 }
 
 bool ReplayHistory(TSimulation& Simulation, const TSavedPopulation& Saved, TRunListener& Listener,

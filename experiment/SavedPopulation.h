@@ -80,8 +80,9 @@ TSweepItem OriginItem(const TPopulationOrigin& Origin);
 
 // Party p to Cell as a move by hand: the state's cells and the grid's marks change as a run's move
 // changes them, and Listener hears the repainted cell and the disc. Throws TSettingsError when p is
-// not a party of the population (1 .. PartyCount) or Cell not a cell of the grid.
-void MovePartyByHand(TModelState& State, TRunListener& Listener, int p, TCellPosition Cell);
+// not a party of the population (1 .. PartyCount) or Cell not a cell of the grid. Returns the move as a
+// population's history records it.
+TPopulationEvent MovePartyByHand(TModelState& State, TRunListener& Listener, int p, TCellPosition Cell);
 
 // Sets Saved's population up on Simulation again (then calls AfterSetUp, when given: the pictures'
 // reset) and repeats its history, every event told to Listener (a painter's, for the pictures);

@@ -67,12 +67,7 @@ TSavedPopulation TPopulation::Saved() {
 void TPopulation::MoveParty(int p, TCellPosition Cell) {
   const std::lock_guard<std::mutex> Guard(Turn);
   TRunListener Nobody;
-  MovePartyByHand(Simulation.Model().State, Nobody, p, Cell);
-  TPopulationEvent Move;
-  Move.Kind = TPopulationEvent::TKind::Move;
-  Move.Party = p;
-  Move.Cell = Cell;
-  History.push_back(Move);
+  History.push_back(MovePartyByHand(Simulation.Model().State, Nobody, p, Cell));
 }
 
 std::vector<int32_t> TPopulation::Cells() {

@@ -120,12 +120,7 @@ struct TTracked {
   }
   void Move(int p, TCellPosition Cell) {
     TRunListener Nobody;
-    MovePartyByHand(Simulation.Model().State, Nobody, p, Cell);
-    TPopulationEvent Event;
-    Event.Kind = TPopulationEvent::TKind::Move;
-    Event.Party = p;
-    Event.Cell = Cell;
-    History.push_back(Event);
+    History.push_back(MovePartyByHand(Simulation.Model().State, Nobody, p, Cell));
   }
   std::string Bytes() const { return EncodeState(CapturePopulation(Simulation.Model(), Origin, History), Digest); }
 };
