@@ -296,8 +296,7 @@ std::vector<TSetting> MakeTable() {
          if (!Settings.Electorate) return nullptr;
          return TRecord{{"path", Settings.ElectoratePath}, {"sha256", Settings.ElectorateSha256}};
        }},
-      // Empty text gives no cells; whether the cells fit the grid and the parties is checked once
-      // the settings are finished.
+      // Whether the cells fit the grid and the parties is checked once the settings are finished.
       {.Name = "start",
        .Kind = TKind::Cells,
        .Uses = Population | Sweep,
@@ -305,13 +304,11 @@ std::vector<TSetting> MakeTable() {
        .Help = "Start party p on the p-th cell given (column and row from 1 to 50, all different), one cell per "
                "party; only with a single value of --parties",
        .Check = [](const std::string& Text, const TSettingNamer&) -> std::string {
-         if (Text.empty() || ParseCells(Text)) return {};
+         if (ParseCells(Text)) return {};
          return Quote(Text) +
                 " is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\"";
        },
-       .Apply = [](TSettings& Settings, const TTexts& Texts) {
-         if (!Texts.back().empty()) Settings.StartCells = *ParseCells(Texts.back());
-       },
+       .Apply = [](TSettings& Settings, const TTexts& Texts) { Settings.StartCells = *ParseCells(Texts.back()); },
        .Describe = [](const TSettings& Settings) -> TSettingValue {
          if (Settings.StartCells.empty()) return nullptr;
          TList Cells;

@@ -428,6 +428,10 @@ PYBIND11_MODULE(_core, Module) {
       "where missing) and word (str).");
 
   Module.def(
+      "check_sweep", [](const py::dict& Keywords) { SettingsFromKeywords(Keywords, UseSweep); }, py::arg("settings"),
+      "Checks a sweep's settings as sweep does (ValueError with its message), and runs nothing.");
+
+  Module.def(
       "sweep",
       [](const py::dict& Keywords, std::optional<py::function> Progress, const std::vector<std::string>& Names) {
         TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseSweep);

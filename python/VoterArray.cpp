@@ -94,7 +94,9 @@ TElectorate ReadIntegers(const py::array& Voters, bool Swapped) {
 template <typename T, typename TRead>
 TElectorate ReadWholeNumbers(const py::array& Voters, TRead Read) {
   return ReadVoters<T>(Voters, Read, [&Voters](T Value, py::ssize_t Row, py::ssize_t Column) {
-    if (!std::isfinite(Value) || std::trunc(Value) != Value) Refuse(Voters, Row, Column, "is not a whole number");
+    if (std::isnan(Value)) Refuse(Voters, Row, Column, "is not a number");
+    if (std::isinf(Value)) Refuse(Voters, Row, Column, "is not a finite number");
+    if (std::trunc(Value) != Value) Refuse(Voters, Row, Column, "is not a whole number");
     if (Value < -MostElectoratePixel || Value > MostElectoratePixel)
       Refuse(Voters, Row, Column, "is outside -20000 .. 20000");
     return static_cast<int32_t>(Value);

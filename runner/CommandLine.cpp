@@ -43,8 +43,7 @@ std::string AcceptedFlags(const CLI::App& App) {
 
 // The texts each flag of a setting was given, as CLI11 fills them.
 struct TGivenTexts {
-  std::map<std::string, std::vector<std::string>> Lists;  // axes: every occurrence
-  std::map<std::string, std::string> Singles;
+  std::map<std::string, std::vector<std::string>> Texts;  // every occurrence
   std::map<std::string, bool> Switches;
   std::map<std::string, CLI::Option*> Options;
 };
@@ -58,12 +57,12 @@ void AddSettings(CLI::App& App, TGivenTexts& Given, bool Process) {
     CLI::Option* Option = nullptr;
     if (Row.Kind == TSetting::TKind::Switch) {
       Option = App.add_flag(Flag, Given.Switches[Row.Name], Row.Help);
-    } else if (Row.Axis) {
-      Option = App.add_option(Flag, Given.Lists[Row.Name], Row.Help + " (one or more, separated by commas)")
+    } else {
+      // Every occurrence is kept, one text each, so that a flag given twice is found and refused.
+      Option = App.add_option(Flag, Given.Texts[Row.Name], Row.Axis ? Row.Help + " (one or more, separated by commas)"
+                                                                     : Row.Help)
                    ->check(Checked(Row.Check))
                    ->allow_extra_args(false);
-    } else {
-      Option = App.add_option(Flag, Given.Singles[Row.Name], Row.Help)->check(Checked(Row.Check));
     }
     if (!Row.TypeName.empty()) Option->type_name(Row.TypeName);
     if (!Row.Default.empty()) Option->default_str(Row.Default);
@@ -79,10 +78,8 @@ std::vector<std::pair<const TSetting*, std::vector<std::string>>> GivenSettings(
     if (Option == Given.Options.end() || Option->second->count() == 0) continue;
     if (Row.Kind == TSetting::TKind::Switch) {
       if (Given.Switches[Row.Name]) Found.push_back({&Row, {}});
-    } else if (Row.Axis) {
-      Found.push_back({&Row, Given.Lists[Row.Name]});
     } else {
-      Found.push_back({&Row, {Given.Singles[Row.Name]}});
+      Found.push_back({&Row, Given.Texts[Row.Name]});
     }
   }
   return Found;
@@ -208,7 +205,17 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
     Result.Kind = TParseResult::TKind::Version;
     return Result;
   }
-
+  // A flag given twice is refused, a list's too (a list is one value with commas), so that a
+  // wrapper's --rounds 200 and a user's --rounds 50 never make a sweep of both.
+  for (const TSetting& Row : SettingsTable()) {
+    const auto Texts = Given.Texts.find(Row.Name);
+    if (Texts == Given.Texts.end() || Texts->second.size() < 2) continue;
+    const std::string Flag = FlagName(Row.Name);
+    return Failure(Flag + ": given " + std::to_string(Texts->second.size()) + " times; give it once" +
+                   (Row.Axis ? ", with the values separated by commas (" + Flag + " " + Texts->second.front() + "," +
+                                   Texts->second.back() + ")"
+                             : ""));
+  }
   for (const auto& [Row, Texts] : GivenSettings(Given)) Row->Apply(Options.Settings, Texts);
   if (Quiet) Options.Progress = TProgressMode::None;
   if (!Progress.empty()) Options.Progress = static_cast<TProgressMode>(IndexOf(ProgressWords, Progress));

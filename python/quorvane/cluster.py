@@ -5,7 +5,12 @@ with the run numbers of the whole sweep, so the shards' frames joined in k order
 one process, row for row. Dask is imported only when this is called.
 """
 
+import numbers
+
 import pandas as pd
+
+# The keywords of sweep that are the package's own rather than the settings table's.
+_OWN = ("progress", "tables", "to", "force")
 
 
 def _shard(settings, k, n):
@@ -23,13 +28,20 @@ def dask_sweep(client, shards=None, threads=1, **settings):
     ``sweep(shard=(k, n), to=DIR)`` does, and each table of the result is the list of its shards'
     paths in shard order, which ``quorvane-batch join`` puts together into the one-process file.
     """
-    from . import SweepResult
+    from . import _SWEEP, SweepResult, _bound, _core, _tables_asked
 
     if "shard" in settings:
         raise ValueError("shard: dask_sweep makes the shards itself")
+    if shards is not None and (isinstance(shards, bool) or not isinstance(shards, numbers.Integral) or shards < 1):
+        raise ValueError(f"shards: {shards!r} is not accepted; give a whole number from 1")
+    # Everything a worker would refuse is refused here, before anything is submitted.
+    settings = dict(settings, threads=threads)
+    _bound(_SWEEP, (), settings)
+    if "tables" in settings:
+        _tables_asked(settings["tables"])
+    _core.check_sweep({name: value for name, value in settings.items() if name not in _OWN})
     if shards is None:
         shards = max(1, 2 * sum(client.nthreads().values()))
-    settings = dict(settings, threads=threads)
     futures = [client.submit(_shard, settings, k, shards, pure=False) for k in range(1, shards + 1)]
     parts = client.gather(futures)
     if settings.get("to") is not None:

@@ -221,6 +221,23 @@ def test_a_range_of_a_counted_axis_is_its_list_of_values(name):
     assert by_range.equals(by_list)
 
 
+# Only a range of step 1 is written "A..B"; any other is the list of its seeds, in its order.
+@pytest.mark.parametrize("seeds, expected", [
+    (range(1, 6), [1, 2, 3, 4, 5]),
+    (range(1, 6, 2), [1, 3, 5]),
+    (range(11, 0, -5), [11, 6, 1]),
+    (range(4, 5), [4]),
+])
+def test_a_range_of_seeds_is_the_seeds_it_yields(seeds, expected):
+    summary = qv.sweep(seeds=seeds, voters=20, parties=2, rounds=1, tables="summary").summary
+    assert list(summary["seed"]) == expected
+
+
+def test_an_empty_range_of_seeds_is_refused():
+    with pytest.raises(ValueError, match="seeds: '' is not a seed"):
+        qv.sweep(seeds=range(5, 5), voters=20, rounds=1)
+
+
 def test_a_runs_rows_name_each_partys_rule():
     pop = qv.Population(seed=5, voters=100, parties=3)
     run = pop.run(rounds=4, rules=["hunter", "sticker", "predator"], vote_model="nearest")

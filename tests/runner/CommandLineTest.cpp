@@ -26,7 +26,7 @@ TEST(BatchOptions, HoldTheSweepsAxes) {
       {{"--seeds", "3..5,1", "--distribution", "flat,unimodal", "--parties", "10,2,3", "--rounds", "200,20",
         "--popularity", "votes"},
        {{3, 4, 5, 1}, {Flat, Unimodal}, {10000}, {10, 2, 3}, {200, 20}, {VotesDependent}}},
-      {{"--distribution", "bimodal", "--distribution", "flat"}, {{}, {Bimodal, Flat}, {10000}, {5}, {50}, {Constant}}},
+      {{"--distribution", "bimodal,flat"}, {{}, {Bimodal, Flat}, {10000}, {5}, {50}, {Constant}}},
       // Values between and beyond the window's menus, at both ends of each range.
       {{"--voters", "0,1,2500,1000000", "--parties", "1,4,7", "--rounds", "1,37,1000000"},
        {{}, {Unimodal}, {0, 1, 2500, 1000000}, {1, 4, 7}, {1, 37, 1000000}, {Constant}}},

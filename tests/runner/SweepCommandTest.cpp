@@ -175,6 +175,15 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--parties 2 --start '1,1;2'", "--start: '1,1;2' is not accepted; give one column,row pair per party"},
       {"--parties 2 --start '1,1;2,2;'", "--start: '1,1;2,2;' is not accepted"},
       {"--stop-when-still=true,maybe", "--stop-when-still: 'true,maybe' is not accepted; --stop-when-still takes no value"},
+      {"--start ''", "--start: '' is not accepted; give one column,row pair per party"},
+      // A list flag given twice is refused like every flag given twice, never merged into one sweep.
+      {"--parties 2 --parties 3 --csv out.csv", "--parties: given 2 times; give it once, with the values separated "
+                                                "by commas (--parties 2,3)"},
+      {"--rounds 1 --rounds 2 --csv out.csv", "--rounds: given 2 times"},
+      {"--seeds 1..3 --rounds 200 --seeds 4", "--seeds: given 2 times"},
+      {"--rules climber --rules hunter --rules sticker", "--rules: given 3 times"},
+      {"--burn-in 1 --burn-in 2", "--burn-in: given 2 times; give it once"},
+      {"--seed 1 --seed 1", "--seed: given 2 times; give it once"},
   };
   for (const TBadInput& Case : Cases) ExpectRefused(Case);
   // More than 1,000,000 voters, fed through the FIFO rather than left as a file of 8 MB.
