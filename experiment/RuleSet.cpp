@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "SettingWords.h"
+#include "model/QuotedText.h"
 
 namespace quorvane {
 
@@ -38,14 +39,14 @@ std::optional<TRuleSet> ParseRuleSet(const std::string& Text, std::string& Error
     const std::size_t Plus = Text.find('+', Start);
     const std::string Name = Text.substr(Start, Plus == std::string::npos ? std::string::npos : Plus - Start);
     if (Name.empty()) {
-      Error = "'" + Text + "' has an empty rule; give one of " + Choices +
+      Error = Quoted(Text) + " has an empty rule; give one of " + Choices +
               " for every party, or one per party joined by '+'";
       return std::nullopt;
     }
     std::size_t Found = 0;
     while (Found < Words.size() && Words[Found] != Name) ++Found;
     if (Found == Words.size()) {
-      Error = "'" + Name + "' is not one of " + Choices;
+      Error = Quoted(Name) + " is not one of " + Choices;
       return std::nullopt;
     }
     if (Named < MaxParties) Set.Rules[static_cast<std::size_t>(Named)] = static_cast<TPartyRule>(Found);
@@ -54,7 +55,7 @@ std::optional<TRuleSet> ParseRuleSet(const std::string& Text, std::string& Error
     Start = Plus + 1;
   }
   if (Named > MaxParties) {
-    Error = "'" + Text + "' names " + std::to_string(Named) + " rules; give at most " + std::to_string(MaxParties) +
+    Error = Quoted(Text) + " names " + std::to_string(Named) + " rules; give at most " + std::to_string(MaxParties) +
             ", one per party";
     return std::nullopt;
   }

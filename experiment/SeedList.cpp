@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "model/QuotedText.h"
+
 namespace quorvane {
 
 TSeedList::TSeedList(std::initializer_list<uint32_t> Seeds) : TSeedList(std::vector<uint32_t>(Seeds)) {}
@@ -53,7 +55,7 @@ std::optional<TSeedList> ParseSeedList(const std::string& Text, std::string& Err
     if (Dots == std::string::npos) {
       const auto One = Seed(Item);
       if (!One) {
-        Error = "'" + Item + "' is not a seed" + Accepted;
+        Error = Quoted(Item) + " is not a seed" + Accepted;
         return std::nullopt;
       }
       Seeds.Add(static_cast<uint32_t>(*One), static_cast<uint32_t>(*One));
@@ -61,11 +63,11 @@ std::optional<TSeedList> ParseSeedList(const std::string& Text, std::string& Err
       const auto First = Seed(Item.substr(0, Dots));
       const auto Last = Seed(Item.substr(Dots + 2));
       if (!First || !Last) {
-        Error = "'" + Item + "' is not a range of seeds A..B" + Accepted;
+        Error = Quoted(Item) + " is not a range of seeds A..B" + Accepted;
         return std::nullopt;
       }
       if (*First > *Last) {
-        Error = "'" + Item + "' is a reversed range; write A..B with A <= B";
+        Error = Quoted(Item) + " is a reversed range; write A..B with A <= B";
         return std::nullopt;
       }
       Seeds.Add(static_cast<uint32_t>(*First), static_cast<uint32_t>(*Last));

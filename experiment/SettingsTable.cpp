@@ -13,6 +13,7 @@
 #include "SettingWords.h"
 #include "StateFile.h"
 #include "model/ModelSettings.h"
+#include "model/QuotedText.h"
 
 namespace quorvane {
 
@@ -22,7 +23,6 @@ using TKind = TSetting::TKind;
 using TList = TSettingValue::TList;
 using TRecord = TSettingValue::TRecord;
 
-std::string Quote(const std::string& Text) { return "'" + Text + "'"; }
 
 std::string Joined(const std::vector<std::string>& Choices) {
   std::string Text;
@@ -51,7 +51,7 @@ std::vector<std::string> Items(const std::string& Text) {
 std::string Range(uint64_t Min, uint64_t Max) { return std::to_string(Min) + " to " + std::to_string(Max); }
 
 std::string NotWhole(const std::string& Text, uint64_t Min, uint64_t Max) {
-  return Quote(Text) + " is not accepted; give a whole number from " + Range(Min, Max) +
+  return Quoted(Text) + " is not accepted; give a whole number from " + Range(Min, Max) +
          " in decimal digits (no sign, blank or leading zero)";
 }
 
@@ -59,8 +59,8 @@ std::string NotWhole(const std::string& Text, uint64_t Min, uint64_t Max) {
 std::string CheckChoices(const std::string& Text, const std::vector<std::string>& Choices) {
   for (const std::string& Item : Items(Text)) {
     if (Item.empty())
-      return Quote(Text) + " has an empty item; give one or more of " + Joined(Choices) + " separated by commas";
-    if (IndexOf(Choices, Item) < 0) return Quote(Item) + " is not one of " + Joined(Choices);
+      return Quoted(Text) + " has an empty item; give one or more of " + Joined(Choices) + " separated by commas";
+    if (IndexOf(Choices, Item) < 0) return Quoted(Item) + " is not one of " + Joined(Choices);
   }
   return {};
 }
@@ -69,7 +69,7 @@ std::string CheckChoices(const std::string& Text, const std::vector<std::string>
 std::string CheckNumbers(const std::string& Text, uint64_t Min, uint64_t Max) {
   for (const std::string& Item : Items(Text)) {
     if (Item.empty())
-      return Quote(Text) + " has an empty item; give one or more whole numbers from " + Range(Min, Max) +
+      return Quoted(Text) + " has an empty item; give one or more whole numbers from " + Range(Min, Max) +
              " separated by commas";
     const auto Value = ParseDecimal(Item, Max);
     if (!Value || *Value < Min) return NotWhole(Item, Min, Max);
@@ -194,7 +194,7 @@ std::string NoCheck(const std::string&, const TSettingNamer&) { return {}; }
 std::string CheckRuleSets(const std::string& Text, const TSettingNamer& = {}) {
   for (const std::string& Item : Items(Text)) {
     if (Item.empty())
-      return Quote(Text) + " has an empty item; give one or more rule sets separated by commas, each one of " +
+      return Quoted(Text) + " has an empty item; give one or more rule sets separated by commas, each one of " +
              Joined(PartyRuleWords()) + " for every party or one per party joined by '+'";
     std::string Error;
     if (!ParseRuleSet(Item, Error)) return Error;
@@ -214,7 +214,7 @@ std::vector<TSetting> MakeTable() {
        .Help = "Seed of the population; default: the clock (printed as 'seed: N')",
        .Check = [](const std::string& Text, const TSettingNamer& Name) -> std::string {
          if (Text.find_first_of(",.") != std::string::npos)
-           return Quote(Text) + " is not a seed (0 to 4294967295); use " + Name("seeds") + " for several";
+           return Quoted(Text) + " is not a seed (0 to 4294967295); use " + Name("seeds") + " for several";
          return CheckSeeds(Text);
        },
        .Apply = ApplySeeds},
@@ -305,7 +305,7 @@ std::vector<TSetting> MakeTable() {
                "party; only with a single value of --parties",
        .Check = [](const std::string& Text, const TSettingNamer&) -> std::string {
          if (ParseCells(Text)) return {};
-         return Quote(Text) +
+         return Quoted(Text) +
                 " is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\"";
        },
        .Apply = [](TSettings& Settings, const TTexts& Texts) { Settings.StartCells = *ParseCells(Texts.back()); },
@@ -407,7 +407,7 @@ std::vector<TSetting> MakeTable() {
        .Help = "Do the K-th of N contiguous slices of the sweep of about equal estimated work, K from 1 to N",
        .Check = [](const std::string& Text, const TSettingNamer&) -> std::string {
          if (ParseShard(Text)) return {};
-         return Quote(Text) + " is not K/N with 1 <= K <= N, both whole numbers in decimal digits";
+         return Quoted(Text) + " is not K/N with 1 <= K <= N, both whole numbers in decimal digits";
        },
        .Apply = [](TSettings& Settings, const TTexts& Texts) {
          const TShard Slice = *ParseShard(Texts.back());
@@ -495,7 +495,7 @@ std::string FinishSettings(TExperimentSettings& Settings, const TSettingNamer& N
     if (!Set.PerParty()) continue;
     for (const int Parties : Axes.Parties)
       if (Parties != Set.Named)
-        return Problem("rules", Quote(RuleSetWord(Set)) + " names " + std::to_string(Set.Named) +
+        return Problem("rules", Quoted(RuleSetWord(Set)) + " names " + std::to_string(Set.Named) +
                                     " rules, one per party, but " + Name("parties") + " " + std::to_string(Parties) +
                                     " makes runs of " + std::to_string(Parties) +
                                     " parties; give one rule per party, or one rule for every party");

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "QuotedText.h"
+
 namespace quorvane {
 
 namespace {
@@ -21,9 +23,8 @@ namespace {
 
 // "text" is not an integer, built by appending (GCC 12 warns wrongly on a chain of + here).
 [[noreturn]] void NotAnInteger(std::string_view Field, long Line, char Column) {
-  std::string What = "\"";
-  What.append(Field);
-  What.append("\" is not an integer");
+  std::string What = Quoted(Field, '"');
+  What.append(" is not an integer");
   Fail(Line, Column, What);
 }
 
@@ -44,7 +45,8 @@ int32_t ParseCoordinate(std::string_view Field, long Line, char Column) {
     }
   }
   if (Outside) {
-    std::string What(Field);
+    // Digits only, so a number is shown as it is, unless it is too long to repeat whole.
+    std::string What = Field.size() > MostQuotedBytes ? Quoted(Field, '"') : std::string(Field);
     What.append(" is outside -20000 .. 20000");
     Fail(Line, Column, What);
   }
@@ -87,19 +89,19 @@ TElectorate ParseElectorate(std::string_view Text) {
 
 TElectorate ReadElectorateFile(const std::string& Path, std::string* Content) {
   std::error_code Error;
-  if (std::filesystem::is_directory(Path, Error)) throw TElectorateError(Path + ": is a folder, not a file");
+  if (std::filesystem::is_directory(Path, Error)) throw TElectorateError(Quoted(Path) + ": is a folder, not a file");
   std::ifstream In(Path, std::ios::binary);
-  if (!In) throw TElectorateError(Path + ": cannot be opened");
+  if (!In) throw TElectorateError(Quoted(Path) + ": cannot be opened");
   std::ostringstream Bytes;
   Bytes << In.rdbuf();
-  if (In.bad()) throw TElectorateError(Path + ": cannot be read");
+  if (In.bad()) throw TElectorateError(Quoted(Path) + ": cannot be read");
   std::string Text = Bytes.str();
   try {
     TElectorate Electorate = ParseElectorate(Text);
     if (Content) *Content = std::move(Text);
     return Electorate;
   } catch (const TElectorateError& Fault) {
-    throw TElectorateError(Path + ": " + Fault.what());
+    throw TElectorateError(Quoted(Path) + ": " + Fault.what());
   }
 }
 

@@ -107,15 +107,6 @@ std::string WalkProblem(const TSplitPath& Path, const TWalk& Walk) {
 
 }  // namespace
 
-std::string Quoted(std::string_view Text) {
-  std::string Result;
-  Result.reserve(Text.size() + 2);
-  Result.push_back('\'');
-  Result.append(Text);
-  Result.push_back('\'');
-  return Result;
-}
-
 void SyncFolder(int Folder) {
   const TFileDescriptor Readable(::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (Readable.IsOpen()) ::fsync(Readable.Get());

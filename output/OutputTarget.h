@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileDescriptor.h"
+#include "model/QuotedText.h"  // Quoted: how every message shows a path
 
 namespace quorvane {
 
@@ -49,9 +50,6 @@ struct TFolderTarget {
 };
 
 std::string ResolveFolder(const std::string& Path, TFolderTarget& Target);
-
-// Text between single quotes, as every message shows a path.
-std::string Quoted(std::string_view Text);
 
 // Waits until the names in the folder Folder (any descriptor of it, O_PATH too) are on the disk,
 // so that committed outputs survive a power loss; best effort.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "experiment/TableCsv.h"
+#include "model/QuotedText.h"
 
 namespace quorvane {
 
@@ -17,7 +18,7 @@ TSweepWriter::TSweepWriter(std::FILE* Log, TTableSink Csv, TTableSink Summary, T
 
 bool TSweepWriter::WriteTable(TTableSink& Sink, const std::string& Text, std::string& Error) {
   if (Sink.Stream == nullptr || Text.empty() || Sink.Stream->Write(Text)) return true;
-  Error = Sink.Flag + ": cannot write " + (Sink.Path == "-" ? std::string("to standard output") : "'" + Sink.Path + "'") +
+  Error = Sink.Flag + ": cannot write " + (Sink.Path == "-" ? std::string("to standard output") : Quoted(Sink.Path)) +
           ": " + std::strerror(Sink.Stream->Error());
   return false;
 }

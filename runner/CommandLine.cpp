@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "experiment/SettingsTable.h"
+#include "model/QuotedText.h"
 #include "output/Sha256.h"
 
 namespace quorvane {
@@ -20,7 +21,6 @@ namespace {
 
 std::string FirstLine(const std::string& Text) { return Text.substr(0, Text.find('\n')); }
 
-std::string Quote(const std::string& Text) { return "'" + Text + "'"; }
 
 // A flag's value checked by Check, one line of what is wrong, other settings named by their flags.
 CLI::Validator Checked(std::function<std::string(const std::string&, const TSettingNamer&)> Check) {
@@ -149,7 +149,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
                      "and at the end; none")
           ->check(Checked([&ProgressWords](const std::string& Text, const TSettingNamer&) -> std::string {
             if (IndexOf(ProgressWords, Text) >= 0) return {};
-            return Quote(Text) + " is not one of auto|bar|lines|none";
+            return Quoted(Text) + " is not one of auto|bar|lines|none";
           }))
           ->type_name("auto|bar|lines|none")
           ->default_str("auto");
@@ -185,7 +185,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
     for (const std::string& Argument : Arguments)
       for (const char* Flag : {"--quiet", "--force", "--stop-when-still", "--version", "--help"})
         if (Argument.rfind(std::string(Flag) + "=", 0) == 0)
-          return Failure(std::string(Flag) + ": " + Quote(Argument.substr(std::string(Flag).size() + 1)) +
+          return Failure(std::string(Flag) + ": " + Quoted(Argument.substr(std::string(Flag).size() + 1)) +
                          " is not accepted; " + Flag + " takes no value");
     return Failure(FirstLine(Error.what()));
   } catch (const CLI::ExcludesError& Error) {

@@ -112,9 +112,9 @@ TEST(ElectorateFile, FileFaultsNameThePath) {
     }
     return "(accepted)";
   };
-  EXPECT_EQ(MessageOfFile(Missing), Missing + ": cannot be opened");
-  EXPECT_EQ(MessageOfFile(Folder.string()), Folder.string() + ": is a folder, not a file");
-  EXPECT_EQ(MessageOfFile(Bad), Bad + ": line 2, column y: missing value (a row holds x,y)");
+  EXPECT_EQ(MessageOfFile(Missing), "'" + Missing + "': cannot be opened");
+  EXPECT_EQ(MessageOfFile(Folder.string()), "'" + Folder.string() + "': is a folder, not a file");
+  EXPECT_EQ(MessageOfFile(Bad), "'" + Bad + "': line 2, column y: missing value (a row holds x,y)");
   EXPECT_EQ(ReadElectorateFile(Good).XY, (std::vector<int32_t>{4, 5}));
   std::filesystem::remove_all(Folder);
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BatchCommand.h"
+#include "model/QuotedText.h"
 
 namespace quorvane {
 namespace {
@@ -39,7 +40,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& Folder) {
 // which are always exactly the folder's fixtures (see BadInputFolder): nothing is created.
 struct TBadInput {
   std::string Arguments;
-  const char* Message;
+  std::string Message;
   int Status = 2;
 };
 
@@ -48,14 +49,15 @@ struct TBadInput {
 std::vector<std::string> BadInputFixtures(const TScratchFolder& Folder) {
   std::filesystem::create_directory(Folder / "locked");
   { std::ofstream(Folder / "plain") << "keep me\n"; }
-  for (const auto& [Name, Text] : std::vector<std::pair<const char*, const char*>>{
+  for (const auto& [Name, Text] : std::vector<std::pair<const char*, std::string>>{
            {"empty.csv", ""},
            {"other-header.csv", "X,Y\n1,2\n"},
            {"not-integer.csv", "x,y\r\n1,2\r\n3,4.5\r\n"},
            {"outside.csv", "x,y\n20000,-20000\n20001,0\n"},
            {"short-row.csv", "x,y\n1,2\n7\n"},
            {"long-row.csv", "x,y\n1,2,3\n"},
-           {"unreadable.csv", "x,y\n1,2\n"}})
+           {"unreadable.csv", "x,y\n1,2\n"},
+           {"nul-row.csv", std::string("x,y\n1,2\n3,\0\n", 12)}})
     std::ofstream(Folder / Name) << Text;
   std::filesystem::permissions(Folder / "unreadable.csv", std::filesystem::perms::none);
   if (::mkfifo((Folder / "pipe").c_str(), 0644) != 0) ADD_FAILURE() << "mkfifo";
@@ -154,14 +156,14 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--progress fancy", "--progress: 'fancy' is not one of auto|bar|lines|none"},
       // An electorate of one's own: every fault of the file named with its line and column, and
       // the settings it replaces refused beside it.
-      {"--electorate none.csv --csv out.csv", "--electorate: none.csv: cannot be opened"},
-      {"--electorate locked --csv out.csv", "--electorate: locked: is a folder, not a file"},
-      {"--electorate empty.csv --csv out.csv", "--electorate: empty.csv: the file is empty"},
-      {"--electorate other-header.csv", "--electorate: other-header.csv: line 1: the header must be exactly \"x,y\""},
-      {"--electorate not-integer.csv", "not-integer.csv: line 3, column y: \"4.5\" is not an integer"},
-      {"--electorate outside.csv", "outside.csv: line 3, column x: 20001 is outside -20000 .. 20000"},
-      {"--electorate short-row.csv", "short-row.csv: line 3, column y: missing value"},
-      {"--electorate long-row.csv", "long-row.csv: line 2: more than two values"},
+      {"--electorate none.csv --csv out.csv", "--electorate: 'none.csv': cannot be opened"},
+      {"--electorate locked --csv out.csv", "--electorate: 'locked': is a folder, not a file"},
+      {"--electorate empty.csv --csv out.csv", "--electorate: 'empty.csv': the file is empty"},
+      {"--electorate other-header.csv", "--electorate: 'other-header.csv': line 1: the header must be exactly \"x,y\""},
+      {"--electorate not-integer.csv", "'not-integer.csv': line 3, column y: \"4.5\" is not an integer"},
+      {"--electorate outside.csv", "'outside.csv': line 3, column x: 20001 is outside -20000 .. 20000"},
+      {"--electorate short-row.csv", "'short-row.csv': line 3, column y: missing value"},
+      {"--electorate long-row.csv", "'long-row.csv': line 2: more than two values"},
       {"--electorate '' --csv out.csv", "--electorate: '' is not accepted; a name is needed"},
       {"--electorate outside.csv --distribution flat", "excludes"},
       {"--electorate outside.csv --voters 5", "excludes"},
@@ -186,12 +188,27 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--seed 1 --seed 1", "--seed: given 2 times; give it once"},
   };
   for (const TBadInput& Case : Cases) ExpectRefused(Case);
+  // Every name and token a message repeats is quoted one way, so that the message stays one line
+  // (ExpectRefused checks that): control characters escaped, long tokens cut with their length.
+  const TBadInput Quoting[] = {
+      {"--csv \"$(printf 'no\\nsuch/a.csv')\"", "--csv: the folder 'no\\nsuch' does not exist"},
+      {"--summary \"$(printf 'x\\033[31m/s.csv')\"", "--summary: the folder 'x\\x1b[31m' does not exist"},
+      {"--electorate nul-row.csv", "--electorate: 'nul-row.csv': line 3, column y: \"\\0\" is not an integer"},
+      {"--seeds \"$(printf '1\\t2')\"", "--seeds: '1\\t2' is not"},
+      {"--parties \"$(head -c 3000 /dev/zero | tr '\\0' 7)\"",
+       "--parties: '" + std::string(MostQuotedBytes - 16, '7') + "\xE2\x80\xA6' (3000 bytes) is not accepted"},
+  };
+  for (const TBadInput& Case : Quoting) ExpectRefused(Case);
+  // A number of five million digits is cut, not echoed whole.
+  const std::string Cut = "\"" + std::string(MostQuotedBytes - 16, '1') + "\xE2\x80\xA6\" (5000000 bytes)";
+  ExpectRefused({"--electorate pipe", "--electorate: 'pipe': line 2, column x: " + Cut + " is outside -20000 .. 20000"},
+                "{ echo x,y; head -c 5000000 /dev/zero | tr '\\0' 1; echo ,1; } >pipe & ");
   // More than 1,000,000 voters, fed through the FIFO rather than left as a file of 8 MB.
-  ExpectRefused({"--electorate pipe", "--electorate: pipe: line 1000002: more than 1000000 voters"},
+  ExpectRefused({"--electorate pipe", "--electorate: 'pipe': line 1000002: more than 1000000 voters"},
                 "{ echo x,y; yes 1,2 | head -n 1000001; } >pipe & ");
   // Root reads through any mode, so there the file is readable and the case says nothing.
   if (::geteuid() != 0)
-    ExpectRefused({"--electorate unreadable.csv", "--electorate: unreadable.csv: cannot be opened"});
+    ExpectRefused({"--electorate unreadable.csv", "--electorate: 'unreadable.csv': cannot be opened"});
 }
 
 // A read-only place is found before the work by creating the temporary file there. Root writes
