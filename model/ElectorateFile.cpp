@@ -1,11 +1,19 @@
-// One pass over the text, line by line; a line ends at LF, and a CR right before it belongs to the
-// line end. Numbers are parsed by hand, digit by digit with an early stop, so a long run of digits
-// reports "outside" instead of overflowing.
+// One pass over the bytes as they are read, line by line; a line ends at LF, and a CR right before it
+// belongs to the line end. Numbers are parsed by hand, digit by digit with an early stop, so a long
+// run of digits reports "outside" instead of overflowing. The file is opened without blocking and its
+// kind checked first: a device (/dev/zero, /dev/urandom) is refused before a byte is read, and a
+// FIFO is given a short while to find a writer rather than waiting for one forever.
 #include "ElectorateFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
 
 #include "QuotedText.h"
 
@@ -53,26 +61,49 @@ int32_t ParseCoordinate(std::string_view Field, long Line, char Column) {
   return static_cast<int32_t>(Negative ? -Value : Value);
 }
 
-}  // namespace
+// Lines are cut as bytes arrive, so a file is parsed as it is read and never held whole: the
+// partial line is the only thing kept between two pieces, and it is refused as soon as it grows
+// longer than any row can be (which is also how a file of zeros or random bytes is refused at once).
+class TElectorateParser {
+ public:
+  void Feed(std::string_view Bytes) {
+    while (!Bytes.empty()) {
+      const std::size_t End = Bytes.find('\n');
+      const std::string_view Piece = Bytes.substr(0, End);
+      if (Partial.size() + Piece.size() > MostElectorateLineBytes + (Line == 0 ? 3 : 0)) TooLong();
+      Partial.append(Piece);
+      if (End == std::string_view::npos) return;
+      TakeLine();
+      Bytes.remove_prefix(End + 1);
+    }
+  }
 
-TElectorate ParseElectorate(std::string_view Text) {
-  if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
-  if (Text.empty()) throw TElectorateError("the file is empty");
-  TElectorate Result;
-  long Line = 0;
-  std::size_t Start = 0;
-  while (Start < Text.size()) {
+  TElectorate Finish() {
+    if (Line == 0 && (Partial.empty() || Partial == "\xEF\xBB\xBF")) throw TElectorateError("the file is empty");
+    if (!Partial.empty()) TakeLine();
+    return std::move(Result);
+  }
+
+ private:
+  [[noreturn]] void TooLong() {
+    if (Line == 0) Fail(1, "the header must be exactly \"x,y\"");
+    Fail(Line + 1, "longer than " + std::to_string(MostElectorateLineBytes) + " bytes (a row holds x,y)");
+  }
+
+  void TakeLine() {
     ++Line;
-    std::size_t End = Text.find('\n', Start);
-    const std::size_t Next = End == std::string_view::npos ? Text.size() : End + 1;
-    if (End == std::string_view::npos) End = Text.size();
-    std::string_view Row = Text.substr(Start, End - Start);
+    std::string_view Row = Partial;
+    if (Line == 1 && Row.substr(0, 3) == "\xEF\xBB\xBF") Row.remove_prefix(3);
     if (!Row.empty() && Row.back() == '\r') Row.remove_suffix(1);
-    Start = Next;
     if (Line == 1) {
       if (Row != "x,y") Fail(1, "the header must be exactly \"x,y\"");
-      continue;
+    } else {
+      TakeRow(Row);
     }
+    Partial.clear();
+  }
+
+  void TakeRow(std::string_view Row) {
     if (Row.empty()) Fail(Line, "blank line");
     const std::size_t Comma = Row.find(',');
     if (Comma == std::string_view::npos) Fail(Line, 'y', "missing value (a row holds x,y)");
@@ -84,23 +115,93 @@ TElectorate ParseElectorate(std::string_view Text) {
     Result.XY.push_back(X);
     Result.XY.push_back(Y);
   }
-  return Result;
+
+  TElectorate Result;
+  std::string Partial;  // the line being read, without its line feed
+  long Line = 0;        // lines taken so far
+};
+
+// Waits for a FIFO's writer: read() on a FIFO opened without blocking returns 0 while nobody has it
+// open for writing, and fails with EAGAIN once a writer is there but has written nothing yet.
+// Returns the first bytes read (empty when a writer came and wrote nothing), or nothing when no
+// writer came within the wait.
+std::optional<std::string> FirstBytesOfFifo(int File) {
+  const auto Deadline = std::chrono::steady_clock::now() + FifoWriterWait;
+  char Buffer[65536];
+  while (true) {
+    const ssize_t Got = ::read(File, Buffer, sizeof Buffer);
+    if (Got > 0) return std::string(Buffer, static_cast<std::size_t>(Got));
+    if (Got < 0 && errno == EAGAIN) return std::string();
+    if (Got < 0 && errno != EINTR) throw TElectorateError("cannot be read: " + std::string(std::strerror(errno)));
+    if (std::chrono::steady_clock::now() >= Deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// The kind of file Path names, refused unless voters can be read from it to its end.
+void CheckReadable(const struct stat& Status) {
+  if (S_ISDIR(Status.st_mode)) throw TElectorateError("is a folder, not a file");
+  if (S_ISCHR(Status.st_mode) || S_ISBLK(Status.st_mode))
+    throw TElectorateError("is a device, not a file; give a file or a pipe");
+  if (!S_ISREG(Status.st_mode) && !S_ISFIFO(Status.st_mode))
+    throw TElectorateError("is not a file or a pipe");
+}
+
+TElectorate ReadOpenFile(int File, std::string* Content) {
+  struct stat Status {};
+  if (::fstat(File, &Status) != 0) throw TElectorateError("cannot be read: " + std::string(std::strerror(errno)));
+  CheckReadable(Status);
+  TElectorateParser Parser;
+  const auto Take = [&](std::string_view Bytes) {
+    Parser.Feed(Bytes);
+    if (Content) Content->append(Bytes);
+  };
+  if (S_ISFIFO(Status.st_mode)) {
+    const std::optional<std::string> First = FirstBytesOfFifo(File);
+    if (!First)
+      throw TElectorateError("is a pipe nobody wrote to within " +
+                             std::to_string(std::chrono::milliseconds(FifoWriterWait).count()) + " ms");
+    Take(*First);
+  }
+  // From here on a read waits for the writer, as reading any pipe does.
+  const int Flags = ::fcntl(File, F_GETFL);
+  if (Flags >= 0) ::fcntl(File, F_SETFL, Flags & ~O_NONBLOCK);
+  char Buffer[65536];
+  while (true) {
+    const ssize_t Got = ::read(File, Buffer, sizeof Buffer);
+    if (Got == 0) break;
+    if (Got < 0) {
+      if (errno == EINTR) continue;
+      throw TElectorateError("cannot be read: " + std::string(std::strerror(errno)));
+    }
+    Take(std::string_view(Buffer, static_cast<std::size_t>(Got)));
+  }
+  return Parser.Finish();
+}
+
+}  // namespace
+
+TElectorate ParseElectorate(std::string_view Text) {
+  TElectorateParser Parser;
+  Parser.Feed(Text);
+  return Parser.Finish();
 }
 
 TElectorate ReadElectorateFile(const std::string& Path, std::string* Content) {
-  std::error_code Error;
-  if (std::filesystem::is_directory(Path, Error)) throw TElectorateError(Quoted(Path) + ": is a folder, not a file");
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw TElectorateError(Quoted(Path) + ": cannot be opened");
-  std::ostringstream Bytes;
-  Bytes << In.rdbuf();
-  if (In.bad()) throw TElectorateError(Quoted(Path) + ": cannot be read");
-  std::string Text = Bytes.str();
+  // Opened without blocking, so that a FIFO nobody writes to cannot hold the open; "-" is standard input.
+  const bool Standard = Path == "-";
+  const int File = Standard ? ::fcntl(0, F_DUPFD_CLOEXEC, 0) : ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (File < 0) {
+    if (errno == EISDIR) throw TElectorateError(Quoted(Path) + ": is a folder, not a file");
+    throw TElectorateError(Quoted(Path) + ": cannot be opened (" + std::strerror(errno) + ")");
+  }
   try {
-    TElectorate Electorate = ParseElectorate(Text);
-    if (Content) *Content = std::move(Text);
+    TElectorate Electorate = ReadOpenFile(File, Content);
+    ::close(File);
     return Electorate;
   } catch (const TElectorateError& Fault) {
+    ::close(File);
+    if (Content) Content->clear();
     throw TElectorateError(Quoted(Path) + ": " + Fault.what());
   }
 }

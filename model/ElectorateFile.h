@@ -5,6 +5,8 @@
 // the model keeps them in.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,11 @@ namespace quorvane {
 // 32-bit arithmetic, as the count requires.
 inline constexpr int32_t MostElectoratePixel = 20000;
 inline constexpr int32_t MostElectorateVoters = 1000000;
+// The longest line a file may have, its line end aside: a row is at most "-20000,-20000", and this
+// leaves room for leading zeros while keeping what a reader holds between two pieces small.
+inline constexpr std::size_t MostElectorateLineBytes = 64;
+// How long a FIFO is given to find a writer before the file is refused.
+inline constexpr std::chrono::milliseconds FifoWriterWait{500};
 
 struct TElectorate {
   std::vector<int32_t> XY;  // X1, Y1, X2, Y2, ...
@@ -31,9 +38,11 @@ class TElectorateError : public std::runtime_error {
 // The voters of Text, the whole content of a file. Throws TElectorateError.
 TElectorate ParseElectorate(std::string_view Text);
 
-// The voters of the file at Path. Throws TElectorateError, whose message begins with the path.
-// With Content, the bytes read are also handed back, so that a caller can describe exactly the
-// file it used (its digest) without reading it a second time.
+// The voters of the file at Path ("-": standard input), a regular file or a pipe, read and parsed
+// piece by piece and stopped at the first fault (at the latest at the 1,000,001st row). Throws
+// TElectorateError, whose message begins with the path quoted. With Content, the bytes read are also
+// handed back, so that a caller can describe exactly the file it used (its digest) without reading
+// it a second time; a valid file's bytes are bounded by its rows and MostElectorateLineBytes.
 TElectorate ReadElectorateFile(const std::string& Path, std::string* Content = nullptr);
 
 }  // namespace quorvane

@@ -1,9 +1,10 @@
 // The electorate reader on good files of every allowed shape and on a table of faults, each of which
 // must name its line and, where one is at fault, its column.
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,10 +113,65 @@ TEST(ElectorateFile, FileFaultsNameThePath) {
     }
     return "(accepted)";
   };
-  EXPECT_EQ(MessageOfFile(Missing), "'" + Missing + "': cannot be opened");
+  EXPECT_EQ(MessageOfFile(Missing), "'" + Missing + "': cannot be opened (No such file or directory)");
   EXPECT_EQ(MessageOfFile(Folder.string()), "'" + Folder.string() + "': is a folder, not a file");
   EXPECT_EQ(MessageOfFile(Bad), "'" + Bad + "': line 2, column y: missing value (a row holds x,y)");
   EXPECT_EQ(ReadElectorateFile(Good).XY, (std::vector<int32_t>{4, 5}));
+  std::filesystem::remove_all(Folder);
+}
+
+// A file is read and parsed piece by piece: a large one gives what the whole text gives, and what
+// could never end (a device, a file of zeros, a FIFO nobody writes to) is refused at once.
+TEST(ElectorateFile, ReadsAsItGoesAndRefusesWhatCannotEnd) {
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                       ("quorvane-electorate-stream-" + std::to_string(static_cast<long>(::getpid())));
+  std::filesystem::create_directories(Folder);
+  const auto MessageOfFile = [](const std::string& Path) -> std::string {
+    try {
+      ReadElectorateFile(Path);
+    } catch (const TElectorateError& Fault) {
+      return Fault.what();
+    }
+    return "(accepted)";
+  };
+  // Rows across many of the reader's pieces, with CR line ends and leading zeros.
+  std::string Text = "\xEF\xBB\xBFx,y\r\n";
+  for (int i = 0; i < 30000; ++i)
+    Text += std::to_string(i % 401 - 200) + "," + (i % 7 == 0 ? "000" : "") + std::to_string(i % 397) + "\r\n";
+  const std::string Large = (Folder / "large.csv").string();
+  std::ofstream(Large, std::ios::binary) << Text;
+  std::string Content;
+  const TElectorate Read = ReadElectorateFile(Large, &Content);
+  EXPECT_EQ(Read.XY, ParseElectorate(Text).XY);
+  EXPECT_EQ(Read.Count(), 30000);
+  EXPECT_EQ(Content, Text);
+
+  // A sparse file of 2 GiB of zeros: its first line is no header, found in its first piece.
+  const std::string Sparse = (Folder / "sparse.csv").string();
+  { std::ofstream(Sparse) << ""; }
+  std::filesystem::resize_file(Sparse, std::uintmax_t{2} << 30);
+  // A row longer than any row can be is refused before the rest of it is read.
+  const std::string LongRow = (Folder / "long-row.csv").string();
+  std::ofstream(LongRow) << "x,y\n" << std::string(100, '0') << "1,2\n";
+  const std::string Fifo = (Folder / "fifo").string();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const struct {
+    std::string Path;
+    std::string Message;
+  } Cases[] = {
+      {"/dev/zero", "'/dev/zero': is a device, not a file; give a file or a pipe"},
+      {"/dev/urandom", "'/dev/urandom': is a device, not a file; give a file or a pipe"},
+      {Sparse, "'" + Sparse + "': line 1: the header must be exactly \"x,y\""},
+      {LongRow, "'" + LongRow + "': line 2: longer than 64 bytes (a row holds x,y)"},
+      {Fifo, "'" + Fifo + "': is a pipe nobody wrote to within 500 ms"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Path);
+    const auto Started = std::chrono::steady_clock::now();
+    EXPECT_EQ(MessageOfFile(Case.Path), Case.Message);
+    // A guard against a hang, not a measure of speed: each is refused after a piece or the FIFO's wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(5));
+  }
   std::filesystem::remove_all(Folder);
 }
 

@@ -199,10 +199,13 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
        "--parties: '" + std::string(MostQuotedBytes - 16, '7') + "\xE2\x80\xA6' (3000 bytes) is not accepted"},
   };
   for (const TBadInput& Case : Quoting) ExpectRefused(Case);
-  // A number of five million digits is cut, not echoed whole.
-  const std::string Cut = "\"" + std::string(MostQuotedBytes - 16, '1') + "\xE2\x80\xA6\" (5000000 bytes)";
-  ExpectRefused({"--electorate pipe", "--electorate: 'pipe': line 2, column x: " + Cut + " is outside -20000 .. 20000"},
+  // A row of five million digits is refused once it is longer than any row can be, unread beyond.
+  ExpectRefused({"--electorate pipe", "--electorate: 'pipe': line 2: longer than 64 bytes (a row holds x,y)"},
                 "{ echo x,y; head -c 5000000 /dev/zero | tr '\\0' 1; echo ,1; } >pipe & ");
+  // What could never end is refused at once: devices, and a FIFO that no one writes to.
+  ExpectRefused({"--electorate /dev/zero", "--electorate: '/dev/zero': is a device, not a file; give a file or a pipe"});
+  ExpectRefused({"--electorate /dev/urandom", "--electorate: '/dev/urandom': is a device, not a file"});
+  ExpectRefused({"--electorate pipe", "--electorate: 'pipe': is a pipe nobody wrote to within 500 ms"});
   // More than 1,000,000 voters, fed through the FIFO rather than left as a file of 8 MB.
   ExpectRefused({"--electorate pipe", "--electorate: 'pipe': line 1000002: more than 1000000 voters"},
                 "{ echo x,y; yes 1,2 | head -n 1000001; } >pipe & ");
@@ -213,6 +216,26 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
 
 // A read-only place is found before the work by creating the temporary file there. Root writes
 // through any mode, so as root the folder becomes a read-only tmpfs in a private mount namespace.
+// An electorate may come through a pipe: standard input as '-' or /dev/stdin, or a FIFO a writer
+// opens after the runner; each gives the file's voters.
+TEST(SweepCommand, AnElectorateComesFromAFileAPipeOrStandardInput) {
+  TScratchFolder Folder("electorate-pipe");
+  std::ofstream(Folder / "voters.csv") << "x,y\n10,20\n-5,300\n200,200\n";
+  ASSERT_EQ(::mkfifo((Folder / "fifo").c_str(), 0644), 0);
+  const std::string Rest = " --seed 4 --parties 2 --rounds 3 --quiet --summary - ";
+  const TOutcome File = RunInFolder(Folder.Path, "\"$BATCH\" --electorate voters.csv" + Rest);
+  ASSERT_EQ(File.Status, 0) << File.Err;
+  for (const std::string Line : {"\"$BATCH\" --electorate -" + Rest + "<voters.csv",
+                                 "cat voters.csv | \"$BATCH\" --electorate -" + Rest,
+                                 "cat voters.csv | \"$BATCH\" --electorate /dev/stdin" + Rest,
+                                 "(sleep 0.1; cat voters.csv >fifo) & \"$BATCH\" --electorate fifo" + Rest}) {
+    SCOPED_TRACE(Line);
+    const TOutcome Piped = RunInFolder(Folder.Path, Line);
+    EXPECT_EQ(Piped.Status, 0) << Piped.Err;
+    EXPECT_EQ(Piped.Out, File.Out);
+  }
+}
+
 TEST(SweepCommand, AReadOnlyPlaceIsRefusedBeforeAnyWork) {
   const TBadInput Cases[] = {
       {"--csv locked/out.csv", "--csv: cannot write into the folder 'locked'"},
