@@ -1,7 +1,9 @@
 // Everything that can be told from the manifests is checked before the output is even prepared,
 // so a missing or foreign shard leaves nothing behind; what only the bytes can tell (a part
 // truncated or changed after it was written) is found while streaming, and the temporary output
-// is then abandoned. Comparing the manifests field by field, with a short list of the fields that
+// is then abandoned. A manifest is a claim and the data the evidence: each part's run range is cut
+// again from the sweep's settings and must be the one its manifest gives, its rows' run numbers
+// must lie in that range, in order and without a gap, and a summary has one row per run. Comparing the manifests field by field, with a short list of the fields that
 // may differ between shards, keeps any field a later version adds to the sweep under the check.
 #include "ShardJoin.h"
 
@@ -9,14 +11,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ManifestSweep.h"
 #include "output/BuildInfo.h"
 #include "output/FileDescriptor.h"
 #include "output/Manifest.h"
@@ -39,6 +44,7 @@ struct TPart {
   std::string Path;
   TJson Manifest;
   uint64_t Index = 0, Count = 0;
+  uint64_t FirstRun = 0, Runs = 0;  // the runs the sweep's cut gives this shard, from FirstRun
 };
 
 std::string Refuse(const std::string& Path, const std::string& Why) { return Quoted(Path) + ": " + Why; }
@@ -153,6 +159,106 @@ std::string CheckCoverage(std::vector<TPart>& Parts) {
          "; every shard's file is needed, an empty shard's too";
 }
 
+// Empty when each part's manifest gives the runs that the sweep's own cut gives its shard (the
+// cut is made again from the settings, never taken from the manifest); then each part knows them.
+std::string CheckCuts(std::vector<TPart>& Parts, std::optional<TManifestSweep>& Sweep) {
+  std::string Problem;
+  Sweep = SweepOfManifest(Parts.front().Manifest["sweep"], Problem);
+  if (!Sweep) return Refuse(Parts.front().Path, Problem);
+  const TSweep Items(Sweep->Axes);
+  for (TPart& Part : Parts) {
+    const TSweep::TRange Range = Items.Shard(Part.Index, Part.Count);
+    Part.FirstRun = Range.First * Sweep->Runs + 1;
+    Part.Runs = (Range.Last - Range.First) * Sweep->Runs;
+    const TJson& Shard = Part.Manifest["shard"];
+    const TJson First = Part.Runs > 0 ? TJson(Part.FirstRun) : TJson(nullptr);
+    const TJson Last = Part.Runs > 0 ? TJson(Part.FirstRun + Part.Runs - 1) : TJson(nullptr);
+    if (Shard.value("runs", TJson()) != Part.Runs || Shard.value("first_run", TJson()) != First ||
+        Shard.value("last_run", TJson()) != Last)
+      return Refuse(Part.Path, "its manifest gives shard " + std::to_string(Part.Index) + " of " +
+                                   std::to_string(Part.Count) + " the runs " + Shard.value("first_run", TJson()).dump() +
+                                   " to " + Shard.value("last_run", TJson()).dump() + " (" +
+                                   Shard.value("runs", TJson()).dump() + "), but the sweep's settings cut it as " +
+                                   First.dump() + " to " + Last.dump() + " (" + std::to_string(Part.Runs) + ")");
+    const TJson& File = Part.Manifest["file"];
+    if (File.value("flag", "") == "--summary" && File["data_rows"].get<uint64_t>() != Part.Runs)
+      return Refuse(Part.Path, "its manifest gives " + File["data_rows"].dump() + " summary rows for " +
+                                   std::to_string(Part.Runs) + " runs; a summary has one row per run");
+  }
+  return {};
+}
+
+// The run and seed of a part's rows, read as they stream past: the first two fields of every line
+// after the header. The runs must start at the part's first run, end at its last, and go up by at
+// most one from a row to the next (a summary's by exactly one); each row's seed must be the seed the
+// sweep gives its run, so a part of another sweep is found even where the cuts agree.
+class TRunColumns {
+ public:
+  TRunColumns(const TPart& Part, const TSweep& Sweep, uint64_t RunsPerItem, bool OneRowPerRun)
+      : Part(Part), Sweep(Sweep), RunsPerItem(RunsPerItem), OneRowPerRun(OneRowPerRun) {}
+
+  void Feed(std::string_view Rows) {
+    for (const char c : Rows) {
+      if (!Problem.empty()) return;
+      if (c == '\n') {
+        if (Column < 2) TakeRow();
+        Column = 0;
+      } else if (c == ',') {
+        if (++Column == 2) TakeRow();
+      } else if (Column < 2 && Fields[Column].size() < 21) {
+        Fields[Column].push_back(c);
+      }
+    }
+  }
+
+  // Empty when the runs were those of the part.
+  std::string Finish() {
+    if (Problem.empty() && Part.Runs > 0 && (!Any || Previous != Part.FirstRun + Part.Runs - 1))
+      Problem = "its rows end at run " + (Any ? std::to_string(Previous) : std::string("(none)")) +
+                ", but its shard's runs end at " + std::to_string(Part.FirstRun + Part.Runs - 1);
+    if (Problem.empty() && Part.Runs == 0 && Any) Problem = "it has rows, but its shard has no runs";
+    return Problem;
+  }
+
+ private:
+  static bool Number(const std::string& Text, uint64_t& Value) {
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    return Error == std::errc() && End == Text.data() + Text.size();
+  }
+
+  void TakeRow() {
+    uint64_t Run = 0, Seed = 0;
+    if (!Number(Fields[0], Run) || !Number(Fields[1], Seed))
+      Problem = "a row's run and seed " + Quoted(Fields[0] + "," + Fields[1]) + " are not numbers";
+    else if (!Any && Run != Part.FirstRun)
+      Problem = "its rows start at run " + std::to_string(Run) + ", but its shard's runs start at " +
+                std::to_string(Part.FirstRun);
+    else if (Any && (Run < Previous || Run > Previous + 1 || (OneRowPerRun && Run != Previous + 1)))
+      Problem = "its rows go from run " + std::to_string(Previous) + " to run " + std::to_string(Run) +
+                "; the runs must follow one another in order";
+    else if (Run > Part.FirstRun + Part.Runs - 1)
+      Problem = "its rows go beyond its shard's last run, " + std::to_string(Part.FirstRun + Part.Runs - 1);
+    if (Problem.empty() && (!Any || Run != Previous)) RunSeed = Sweep.At((Run - 1) / RunsPerItem).Seed;
+    if (Problem.empty() && Seed != RunSeed)
+      Problem = "its run " + std::to_string(Run) + " has seed " + std::to_string(Seed) + ", but the sweep gives it seed " +
+                std::to_string(RunSeed) + ": its rows are another sweep's";
+    Previous = Run;
+    Any = true;
+    Fields[0].clear();
+    Fields[1].clear();
+  }
+
+  const TPart& Part;
+  const TSweep& Sweep;
+  uint64_t RunsPerItem;
+  bool OneRowPerRun;
+  int Column = 0;  // the field being read of the current line
+  bool Any = false;
+  std::string Fields[2];
+  uint64_t Previous = 0, RunSeed = 0;
+  std::string Problem;
+};
+
 struct TFileId {
   dev_t Device = 0;
   ino_t Inode = 0;
@@ -182,8 +288,8 @@ std::string OutputAmongParts(const std::string& Out, const std::vector<TPart>& P
 
 // Copies Part's rows (its header only when Header is empty, where it is then kept) to Out, and
 // checks the bytes read against the manifest. Status 0, or 2 (the part) or 1 (the output) with Line.
-int CopyPart(const TPart& Part, std::string& Header, TOutputStream& Out, const std::string& OutPath,
-             std::string& Line) {
+int CopyPart(const TPart& Part, const TManifestSweep& Sweep, std::string& Header, TOutputStream& Out,
+             const std::string& OutPath, std::string& Line) {
   const TFileDescriptor Fd(::open(Part.Path.c_str(), O_RDONLY | O_CLOEXEC));
   if (Fd.Get() < 0) {
     Line = Refuse(Part.Path, std::string("cannot be read: ") + std::strerror(errno));
@@ -193,6 +299,8 @@ int CopyPart(const TPart& Part, std::string& Header, TOutputStream& Out, const s
   std::string Seen;  // this part's header, while it is read
   bool InHeader = true;
   TSha256 Hash;
+  const TSweep Items(Sweep.Axes);
+  TRunColumns Runs(Part, Items, Sweep.Runs, Part.Manifest["file"].value("flag", "") == "--summary");
   uint64_t Lines = 0;
   std::string Buffer(std::size_t{1} << 20, '\0');
   while (true) {
@@ -224,6 +332,7 @@ int CopyPart(const TPart& Part, std::string& Header, TOutputStream& Out, const s
         return 2;
       }
     }
+    Runs.Feed(Piece);
     if (!Piece.empty() && !Out.Write(Piece)) break;
   }
   if (Out.Failed()) {
@@ -239,6 +348,10 @@ int CopyPart(const TPart& Part, std::string& Header, TOutputStream& Out, const s
                                  std::to_string(File["data_rows"].get<uint64_t>()) + " rows, SHA-256 " +
                                  File["sha256"].get<std::string>().substr(0, 12) +
                                  "...): truncated or changed since it was written");
+    return 2;
+  }
+  if (std::string Problem = Runs.Finish(); !Problem.empty()) {
+    Line = Refuse(Part.Path, Problem);
     return 2;
   }
   return 0;
@@ -309,6 +422,8 @@ TJoinResult JoinShards(const TJoinRequest& Request) {
   for (const TPart& Part : Parts)
     if (std::string Problem = SameSweep(Parts.front(), Part); !Problem.empty()) return Fail(2, Prefix + Problem);
   if (std::string Problem = CheckCoverage(Parts); !Problem.empty()) return Fail(2, Prefix + Problem);
+  std::optional<TManifestSweep> Sweep;
+  if (std::string Problem = CheckCuts(Parts, Sweep); !Problem.empty()) return Fail(2, Prefix + Problem);
   if (Request.OutPath != "-")
     if (std::string Problem = OutputAmongParts(Request.OutPath, Parts); !Problem.empty()) return Fail(2, Prefix + Problem);
 
@@ -323,7 +438,7 @@ TJoinResult JoinShards(const TJoinRequest& Request) {
   std::string Header;
   for (const TPart& Part : Parts) {
     std::string Line;
-    if (const int Status = CopyPart(Part, Header, Outputs.Stream(Out), Request.OutPath, Line); Status != 0) {
+    if (const int Status = CopyPart(Part, *Sweep, Header, Outputs.Stream(Out), Request.OutPath, Line); Status != 0) {
       Outputs.Abandon();
       return Fail(Status, Status == 2 ? Prefix + Line + "; nothing was written" : Line);
     }

@@ -53,6 +53,8 @@ class TJoinCommandTest : public ::testing::Test {
     Run("--seeds 1..6 --voters 2000,10000 --parties 2,5 --rounds 20 --quiet --threads 1 --shard 3/4 --csv "
         "other-seeds-3.csv");
     Run(std::string(Sweep) + " --runs 2 --shard 3/4 --csv other-runs-3.csv");
+    Run("--seeds 11..15 --voters 2000,10000 --parties 2,5 --rounds 20 --quiet --threads 1 --shard 3/4 --csv "
+        "shifted-seeds-3.csv");
   }
   static void TearDownTestSuite() {
     delete Source;
@@ -157,7 +159,16 @@ TEST_F(TJoinCommandTest, MemoryStaysFlatHoweverLargeTheParts) {
   for (const char* Name : {"part-2.csv", "part-3.csv"}) {
     const fs::path Part = Folder / Name;
     const std::string Text = ReadAll(Part);
-    const std::string Rows = Text.substr(Text.find('\n') + 1);
+    // The part grows by its last run's rows, again and again: the runs stay in order, as join checks.
+    const std::size_t LastLine = Text.rfind('\n', Text.size() - 2) + 1;
+    const std::string LastRun = Text.substr(LastLine, Text.find(',', LastLine) - LastLine + 1);
+    std::size_t From = LastLine;
+    while (From > 0) {
+      const std::size_t Before = Text.rfind('\n', From - 2) + 1;
+      if (Text.compare(Before, LastRun.size(), LastRun) != 0) break;
+      From = Before;
+    }
+    const std::string Rows = Text.substr(From);
     ASSERT_FALSE(Rows.empty());
     std::ofstream Out(Part, std::ios::binary | std::ios::app);
     TSha256 Hash;
@@ -281,6 +292,14 @@ struct TBadJoin {
   const char* Message;
 };
 
+// Gives Name's manifest the sweep of part-1.csv's, as an edit to make a foreign part fit would.
+void TakeSweepOfPartOne(const fs::path& Folder, const std::string& Name) {
+  const auto One = nlohmann::ordered_json::parse(ReadAll(Folder / "part-1.csv.manifest.json"));
+  auto Json = nlohmann::ordered_json::parse(ReadAll(Folder / (Name + ".manifest.json")));
+  Json["sweep"] = One["sweep"];
+  std::ofstream(Folder / (Name + ".manifest.json"), std::ios::trunc) << Json.dump(2);
+}
+
 TEST_F(TJoinCommandTest, BadSetsAreRefusedAndNothingIsWritten) {
   const auto Remove = [](const std::string& Name) { return [Name](const fs::path& Folder) { fs::remove(Folder / Name); }; };
   const auto Bring = [](const std::string& From, const std::string& Name) {
@@ -334,6 +353,38 @@ TEST_F(TJoinCommandTest, BadSetsAreRefusedAndNothingIsWritten) {
                  Text = Json.dump(2);
                }),
        "join out.csv part-*.csv", "'part-2.csv': its manifest 'part-2.csv.manifest.json' is not a quorvane-batch manifest"},
+      // A manifest is a claim, the data the evidence: parts whose manifests were edited to fit.
+      {"another sweep's part with its manifest's sweep made to match",
+       [](const fs::path& Folder) {
+         Copy(Folder, "other-seeds-3.csv", "part-3.csv");
+         TakeSweepOfPartOne(Folder, "part-3.csv");
+       },
+       "join out.csv part-*.csv", "'part-3.csv': its manifest gives shard 3 of 4 the runs"},
+      {"another sweep's part of the same cut with its manifest's sweep made to match",
+       [](const fs::path& Folder) {
+         Copy(Folder, "shifted-seeds-3.csv", "part-3.csv");
+         TakeSweepOfPartOne(Folder, "part-3.csv");
+       },
+       "join out.csv part-*.csv", "'part-3.csv': its run 15 has seed 15, but the sweep gives it seed 5: its rows are another sweep's"},
+      {"a summary row removed and its manifest made to match",
+       [](const fs::path& Folder) {
+         std::string Text = ReadAll(Folder / "summary-2.csv");
+         Text.resize(Text.rfind('\n', Text.size() - 2) + 1);
+         std::ofstream(Folder / "summary-2.csv", std::ios::binary | std::ios::trunc) << Text;
+         auto Json = nlohmann::ordered_json::parse(ReadAll(Folder / "summary-2.csv.manifest.json"));
+         Json["file"]["data_rows"] = Json["file"]["data_rows"].get<uint64_t>() - 1;
+         Json["file"]["sha256"] = Sha256Hex(Text);
+         std::ofstream(Folder / "summary-2.csv.manifest.json", std::ios::trunc) << Json.dump(2);
+       },
+       "join out.csv summary-*.csv", "'summary-2.csv': its manifest gives 3 summary rows for 4 runs"},
+      {"a shard's first run edited",
+       Rewrite("part-2.csv.manifest.json",
+               [](std::string& Text) {
+                 auto Json = nlohmann::ordered_json::parse(Text);
+                 Json["shard"]["first_run"] = Json["shard"]["first_run"].get<uint64_t>() + 1;
+                 Text = Json.dump(2);
+               }),
+       "join out.csv part-*.csv", "'part-2.csv': its manifest gives shard 2 of 4 the runs"},
       {"a joined file as a part",
        [](const fs::path& Folder) {
          ASSERT_EQ(RunBatch(Folder, "join joined-before.csv part-1.csv part-2.csv part-3.csv part-4.csv").Status, 0);
