@@ -46,6 +46,19 @@ std::string TOutputSet::Prepare() {
   return {};
 }
 
+// A file asked for inside the folder a picture output will make: that folder is made only when the
+// pictures are written, after the work, so a missing folder there needs saying why.
+std::string TOutputSet::InPictureFolder(const std::string& Path) const {
+  for (const TEntry& Entry : Entries) {
+    const std::string& Folder = Entry.Request.Path;
+    if (Entry.Request.Kind == TOutputKind::PictureFolder && Path.size() > Folder.size() &&
+        Path.compare(0, Folder.size(), Folder) == 0 && Path[Folder.size()] == '/')
+      return " (" + Entry.Request.Flag + " makes " + Quoted(Folder) +
+             " only when its pictures are written, after the work; make the folder first)";
+  }
+  return {};
+}
+
 std::string TOutputSet::Check() {
   const TEntry* OnStandardOutput = nullptr;
   for (TEntry& Entry : Entries) {
@@ -67,7 +80,7 @@ std::string TOutputSet::Check() {
       continue;
     }
     if (std::string Problem = ResolveFile(Request.Path, ManifestSuffix, Entry.Data.Target); !Problem.empty())
-      return Flag + Problem;
+      return Flag + Problem + InPictureFolder(Request.Path);
     if (Entry.Data.Target.Exists && !Rules.Force) return Flag + Quoted(Request.Path) + " exists; add --force to replace it";
     const std::string ManifestPath = Request.Path + ManifestSuffix;
     if (std::string Problem = ResolveFile(ManifestPath, {}, Entry.Manifest.Target); !Problem.empty()) return Flag + Problem;

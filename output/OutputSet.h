@@ -112,6 +112,7 @@ class TOutputSet {
     std::unique_ptr<TPictureFolder> Folder;
   };
 
+  std::string InPictureFolder(const std::string& Path) const;
   std::string Check();
   std::string CheckIdentities();
   std::string Stage();

@@ -128,6 +128,8 @@ TEST(SweepCommand, BadInputIsRefusedBeforeAnyWork) {
       {"--map-png plain", "--map-png: 'plain' exists; add --force to replace it"},
       {"--csv " + Long241 + "a", "is 242 bytes long; a name can have at most 241 bytes"},
       {"--csv p --png-dir p", "--png-dir: 'p' would be the same as the file of --csv"},
+      {"--png-dir pics --csv pics/rows.csv", "--csv: the folder 'pics' does not exist (--png-dir makes 'pics' only when "
+                                             "its pictures are written, after the work; make the folder first)"},
       // Numbers: decimal digits only, the same rule everywhere; lists without empty items.
       {"--runs 010", "--runs: '010' is not accepted; give a whole number from 1 to 1000000 in decimal digits"},
       {"--runs 08", "--runs: '08' is not accepted"},
