@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
@@ -149,6 +150,30 @@ TEST_P(ApproxBound, HoldsForEveryTrialCellOnEveryInstructionSet) {
 
 INSTANTIATE_TEST_SUITE_P(Crowds, ApproxBound, ::testing::ValuesIn(BoundCases()),
                          [](const ::testing::TestParamInfo<TBoundCase>& Info) { return Info.param.Name; });
+
+// The bound the engine prunes with is the one for the population's own number of parties: with
+// one party fewer it would be smaller (each party adds roundings to every voter's S), and a turn
+// could be decided on an interval that does not hold the exact total. No outcome shows this: the
+// error would have to come within a few per cent of the bound.
+TEST(ApproxBoundInUse, IsTheBoundForThePopulationsNumberOfParties) {
+  for (const TSimdPath Path : {TSimdPath::Scalar, TSimdPath::Avx2, TSimdPath::Avx512}) {
+    if (!SimdPathSupported(Path)) {
+      std::printf("[ SKIPPED  ] the %s path is not offered by this processor\n", SimdPathName(Path));
+      continue;
+    }
+    for (const int Parties : {2, 10}) {
+      SCOPED_TRACE(std::string(SimdPathName(Path)) + ", " + std::to_string(Parties) + " parties");
+      const TPixels Voters = RandomCrowd(31, 1500, 0, 399);
+      auto Model = testing::HandPlacedModel(Voters, RandomCells(32, Parties));
+      Model->Engine.Settings = TEngineSettings{Path, true, false};
+      TTrialTotals Approx;
+      double Bound = 0.0;
+      ASSERT_TRUE(Model->Engine.ApproxTrialTotals(Model->State, 1, Neighbourhood(Model->State, 1), Approx, Bound));
+      EXPECT_EQ(Bound, ApproxErrorBound(Path, Parties, 1500));
+      EXPECT_GT(Bound, ApproxErrorBound(Path, Parties - 1, 1500));
+    }
+  }
+}
 
 // Two parties: the mover tries cell (10, 10), whose point (76, 76) lies 64 pixels from party 2's point
 // (140, 76). In every lane, each block of ApproxBlock voters starts with a voter on the trial cell's
