@@ -7,6 +7,7 @@
 // to the process: the GUI application for the pictures and the signal handlers.
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -197,6 +198,10 @@ int RunSweepCommand(TBatchOptions& Options, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that closes its end of a pipe early (head -1) makes the next write fail with EPIPE,
+  // which the writers report and answer by removing every temporary, rather than kill the process
+  // with SIGPIPE and leave them behind.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> Arguments(argv + 1, argv + argc);
   if (AsksForJoin(Arguments)) return Join(Arguments, argc, argv);
   TParseResult Parsed = ParseBatchOptions(Arguments);

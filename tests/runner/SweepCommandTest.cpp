@@ -238,6 +238,24 @@ TEST(SweepCommand, AnElectorateComesFromAFileAPipeOrStandardInput) {
   }
 }
 
+// A reader that closes the pipe early (head -1) ends the run with status 1 and one line, and every
+// temporary is removed: the process is not killed by SIGPIPE halfway through a write. Each output
+// is far larger than a pipe's buffer, so the writes outlast the reader.
+TEST(SweepCommand, AClosedOutputPipeEndsTheRunAndLeavesNothing) {
+  for (const std::string Output : {"--csv - --summary s.csv", "--party-summary -", ""}) {
+    SCOPED_TRACE(Output);
+    TScratchFolder Folder("closed-pipe");
+    const TOutcome Outcome = RunInFolder(
+        Folder.Path, "( \"$BATCH\" --seeds 1..1000 --voters 1000 --rounds 5 --quiet " + Output + "; echo $? >../closed-pipe.status ) | head -c 1 >/dev/null");
+    const std::string Status = testing::ReadAll(Folder.Path.parent_path() / "closed-pipe.status");
+    std::filesystem::remove(Folder.Path.parent_path() / "closed-pipe.status");
+    EXPECT_EQ(Status, "1\n") << Outcome.Err;
+    EXPECT_NE(Outcome.Err.find("Broken pipe; no output file was written"), std::string::npos) << Outcome.Err;
+    EXPECT_EQ(Outcome.Err.find('\n'), Outcome.Err.size() - 1) << "one line: " << Outcome.Err;
+    EXPECT_TRUE(FilesIn(Folder.Path).empty()) << "a temporary or a file was left";
+  }
+}
+
 TEST(SweepCommand, AReadOnlyPlaceIsRefusedBeforeAnyWork) {
   const TBadInput Cases[] = {
       {"--csv locked/out.csv", "--csv: cannot write into the folder 'locked'"},
