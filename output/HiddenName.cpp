@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "RandomBytes.h"
+#include "StaleTemporaries.h"
 
 namespace quorvane {
 
@@ -24,6 +25,7 @@ std::string FreshName(std::string_view Extension) {
   uint8_t Random[6] = {};
   RandomBytes(Random, sizeof Random);
   std::string Name(Prefix);
+  Name.append(OwnerTag()).push_back('-');
   for (uint8_t Byte : Random) Name.push_back(Letters[Byte % (sizeof Letters - 1)]);
   Name.append(Extension);
   return Name;

@@ -1,8 +1,10 @@
 // The short hidden names the output layer gives its temporary files, staging folders and backups:
-// ".quorvane-" and six random characters, then the target's extension when it is short. They are
-// hidden so that a glob such as part-*.csv never picks up a file still being written, short so that
-// a target name of the longest allowed length still leaves room, and they keep the extension so
-// that a file kept after a failed commit opens in the right program.
+// ".quorvane-", the owner (the process id and its start time, StaleTemporaries.h), "-" and six
+// random characters, then the target's extension when it is short. They are hidden so that a glob
+// such as part-*.csv never picks up a file still being written, short enough that a target name of
+// the longest allowed length still leaves room, they say whose they are so that one left by a dead
+// process can be found, and they keep the extension so that a file kept after a failed commit opens
+// in the right program.
 #pragma once
 
 #include <string>

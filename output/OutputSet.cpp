@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CommitSequence.h"
 #include "HiddenName.h"
 #include "Sha256.h"
+#include "StaleTemporaries.h"
 
 namespace quorvane {
 
@@ -37,6 +39,7 @@ TOutputSet::TId TOutputSet::Add(TOutputRequest Request) {
 std::string TOutputSet::Prepare() {
   std::string Problem = Check();
   if (Problem.empty()) Problem = CheckIdentities();
+  if (Problem.empty()) LookForStaleTemporaries();
   if (Problem.empty()) Problem = Stage();
   if (!Problem.empty()) {
     Abandon();
@@ -57,6 +60,43 @@ std::string TOutputSet::InPictureFolder(const std::string& Path) const {
              " only when its pictures are written, after the work; make the folder first)";
   }
   return {};
+}
+
+// Each folder is looked at once, however many outputs go there; this set has no temporaries yet.
+void TOutputSet::LookForStaleTemporaries() {
+  std::vector<std::pair<int, std::string>> Folders;  // descriptor, path for messages
+  std::vector<TTargetIdentity> Seen;
+  const auto Add = [&](int Folder, const std::string& Path) {
+    struct stat Status {};
+    if (Folder < 0 || ::fstat(Folder, &Status) != 0) return;
+    const TTargetIdentity Identity{static_cast<uint64_t>(Status.st_dev), static_cast<uint64_t>(Status.st_ino), {}};
+    for (const TTargetIdentity& Other : Seen)
+      if (Other.Device == Identity.Device && Other.Inode == Identity.Inode) return;
+    Seen.push_back(Identity);
+    Folders.emplace_back(Folder, Path);
+  };
+  for (const TEntry& Entry : Entries) {
+    if (Entry.StandardOutput) continue;
+    if (Entry.Folder) Add(Entry.Folder->ExistingFolder(), Entry.Request.Path);
+    else Add(Entry.Data.Target.Folder.Get(), Entry.Data.Target.FolderPath);
+  }
+  for (const auto& [Folder, Path] : Folders) {
+    const TStaleTemporaries Stale = FindStaleTemporaries(Folder);
+    if (Stale.Names.empty()) continue;
+    std::string Listed;
+    for (std::size_t k = 0; k < Stale.Names.size() && k < 3; ++k) Listed += (k ? ", " : "") + Quoted(Stale.Names[k]);
+    if (Stale.Names.size() > 3) Listed += ", ...";
+    const std::string What = std::to_string(Stale.Names.size()) + " temporar" + (Stale.Names.size() == 1 ? "y" : "ies") +
+                             " of processes no longer running (" + std::to_string(Stale.Bytes) + " bytes) in " +
+                             Quoted(Path) + ": " + Listed;
+    if (!Rules.CleanStale) {
+      Notes.push_back(What + "; add --clean-stale to remove them");
+    } else if (const std::string Problem = RemoveStaleTemporaries(Folder, Stale); Problem.empty()) {
+      Notes.push_back("removed " + What);
+    } else {
+      Notes.push_back("could not remove all " + What + ": " + Problem);
+    }
+  }
 }
 
 std::string TOutputSet::Check() {

@@ -51,6 +51,7 @@ struct TOutputRequest {
 
 struct TOutputRules {
   bool Force = false;
+  bool CleanStale = false;  // remove the temporaries of processes no longer running found beside the outputs
   TCommitMethod Method = CommitMethodFromEnvironment();
 };
 
@@ -96,6 +97,9 @@ class TOutputSet {
   void Abandon();
 
   TCommitMethod MethodUsed() const { return Rules.Method; }
+  // After Prepare: one line for each folder of the outputs that holds temporaries of processes no
+  // longer running, saying what they are and that they were removed (CleanStale) or how to remove them.
+  const std::vector<std::string>& StaleNotes() const { return Notes; }
 
  private:
   struct TFileOutput {
@@ -113,6 +117,7 @@ class TOutputSet {
   };
 
   std::string InPictureFolder(const std::string& Path) const;
+  void LookForStaleTemporaries();
   std::string Check();
   std::string CheckIdentities();
   std::string Stage();
@@ -123,6 +128,7 @@ class TOutputSet {
 
   TOutputRules Rules;
   std::vector<TEntry> Entries;
+  std::vector<std::string> Notes;
   std::string SetId;
   enum class TState { Open, Prepared, Committed, Kept, Abandoned } State = TState::Open;
 };

@@ -39,6 +39,8 @@ class TPictureFolder {
   // Where the sweep writes the pictures until they are committed.
   std::string StagingPath() const;
   const std::string& Path() const { return Target.Path; }
+  // The folder, held open, when it exists already; -1 before Stage makes it.
+  int ExistingFolder() const { return Target.Missing.empty() ? Target.Nearest.Get() : -1; }
 
   // The pictures in the staging folder, read back: their number and their list's SHA-256 (see
   // PictureListDigest). False, with Problem, when one cannot be read.

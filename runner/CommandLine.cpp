@@ -155,6 +155,9 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
           ->default_str("auto");
   bool Quiet = false;
   App.add_flag("--quiet", Quiet, "The same as --progress none")->excludes(ProgressOption);
+  App.add_flag("--clean-stale", Options.CleanStale,
+               "Remove the temporaries that processes no longer running left beside the outputs (a run killed "
+               "outright, or finished outputs kept after a failed commit); without it they are only reported");
   App.add_flag("--force", Options.Force,
                "Replace output files that exist (regular files only); with --png-dir, an existing folder's pictures "
                "are replaced file by file");
@@ -183,7 +186,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   } catch (const CLI::ConversionError& Error) {
     // A flag without a value given one ("--quiet=maybe").
     for (const std::string& Argument : Arguments)
-      for (const char* Flag : {"--quiet", "--force", "--stop-when-still", "--version", "--help"})
+      for (const char* Flag : {"--quiet", "--force", "--clean-stale", "--stop-when-still", "--version", "--help"})
         if (Argument.rfind(std::string(Flag) + "=", 0) == 0)
           return Failure(std::string(Flag) + ": " + Quoted(Argument.substr(std::string(Flag).size() + 1)) +
                          " is not accepted; " + Flag + " takes no value");

@@ -25,6 +25,7 @@ struct TBatchOptions {
   std::string ChartPng;     // the "Change of Votes" box after the last run
   TProgressMode Progress = TProgressMode::Auto;
   bool Force = false;
+  bool CleanStale = false;  // remove temporaries of processes no longer running beside the outputs
 
   // Without output files the log lines of every run go to standard output.
   bool WritesFiles() const {

@@ -137,9 +137,10 @@ int RunSweepCommand(TBatchOptions& Options, int argc, char** argv) {
   TSweepPlan Plan = SlicePlan(Sweep, Settings);
   TManifestRun Run = SweepManifestRun(Settings, Plan, "quorvane-batch", {argv, argv + argc});
 
-  TOutputSet Outputs({.Force = Options.Force});
+  TOutputSet Outputs({.Force = Options.Force, .CleanStale = Options.CleanStale});
   const TRunnerOutputs Ids = AddOutputs(Outputs, Options, Run);
   if (std::string Problem = Outputs.Prepare(); !Problem.empty()) return Fail(2, Problem);
+  for (const std::string& Note : Outputs.StaleNotes()) std::fprintf(stderr, "quorvane-batch: %s\n", Note.c_str());
   // Printed beside the log a person reads, so that the run can be repeated with --seed; the
   // manifests record it in any case.
   if (Settings.SeedFromClock && LogMode)

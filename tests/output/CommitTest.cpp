@@ -12,6 +12,7 @@
 #include "output/CommitSequence.h"
 #include "output/NoReplaceMove.h"
 #include "output/OutputSet.h"
+#include "output/StaleTemporaries.h"
 
 namespace quorvane::testing {
 namespace {
@@ -121,8 +122,9 @@ TEST_F(TCommitTest, EveryWayCommitsTheWholeSet) {
   }
 }
 
-// While the work lasts the targets are untouched and the outputs sit under short hidden names;
-// an interrupted run (Abandon) leaves the folder exactly as it was, "keep me" included.
+// While the work lasts the targets are untouched and the outputs sit under short hidden names that
+// say whose they are; an interrupted run (Abandon) leaves the folder exactly as it was, "keep me"
+// included.
 TEST_F(TCommitTest, TargetsAreUntouchedUntilTheCommit) {
   WriteText("a.csv", "keep me\n");
   const auto Before = fs::last_write_time("a.csv");
@@ -132,7 +134,11 @@ TEST_F(TCommitTest, TargetsAreUntouchedUntilTheCommit) {
     Tables.Set.Stream(Tables.Csv).Flush();
     const std::vector<std::string> Hidden = HiddenIn(".");
     ASSERT_EQ(Hidden.size(), 4u);  // the two tables and their manifests
-    for (const std::string& Name : Hidden) EXPECT_LE(Name.size(), 21u) << Name;
+    const std::string Owned = ".quorvane-" + OwnerTag() + "-";
+    for (const std::string& Name : Hidden) {
+      EXPECT_EQ(Name.rfind(Owned, 0), 0u) << Name;
+      EXPECT_LE(Name.size(), Owned.size() + 6 + std::string(".json").size()) << Name;
+    }
     EXPECT_EQ(ReadAll(Tables.Set.WritePath(Tables.Csv)), CsvText);
     EXPECT_EQ(ReadAll("a.csv"), "keep me\n");
     EXPECT_FALSE(fs::exists("s.csv"));

@@ -16,6 +16,7 @@
 
 #include "BatchCommand.h"
 #include "model/QuotedText.h"
+#include "output/StaleTemporaries.h"
 
 namespace quorvane {
 namespace {
@@ -227,7 +228,7 @@ TEST(SweepCommand, AnElectorateComesFromAFileAPipeOrStandardInput) {
   const std::string Rest = " --seed 4 --parties 2 --rounds 3 --quiet --summary - ";
   const TOutcome File = RunInFolder(Folder.Path, "\"$BATCH\" --electorate voters.csv" + Rest);
   ASSERT_EQ(File.Status, 0) << File.Err;
-  for (const std::string Line : {"\"$BATCH\" --electorate -" + Rest + "<voters.csv",
+  for (const std::string& Line : {"\"$BATCH\" --electorate -" + Rest + "<voters.csv",
                                  "cat voters.csv | \"$BATCH\" --electorate -" + Rest,
                                  "cat voters.csv | \"$BATCH\" --electorate /dev/stdin" + Rest,
                                  "(sleep 0.1; cat voters.csv >fifo) & \"$BATCH\" --electorate fifo" + Rest}) {
@@ -254,6 +255,41 @@ TEST(SweepCommand, AClosedOutputPipeEndsTheRunAndLeavesNothing) {
     EXPECT_EQ(Outcome.Err.find('\n'), Outcome.Err.size() - 1) << "one line: " << Outcome.Err;
     EXPECT_TRUE(FilesIn(Folder.Path).empty()) << "a temporary or a file was left";
   }
+}
+
+// A run killed outright leaves its temporaries, named with its process id and start time; the next
+// run into the folder reports them in one line, removes them only with --clean-stale, and never
+// touches a temporary of a process that still runs (here, this test's own).
+TEST(SweepCommand, TemporariesOfAProcessKilledOutrightAreReportedAndCleanedOnRequest) {
+  TScratchFolder Folder("stale");
+  const TOutcome Killed = RunInFolder(Folder.Path, "\"$BATCH\" --seeds 1..100000 --rounds 50 --quiet --csv rows.csv "
+                                                   "--png-dir pics & sleep 1; kill -9 $!; wait");
+  const auto Hidden = [&Folder] {
+    std::vector<std::string> Names;
+    for (const std::string& Path : FilesIn(Folder.Path))
+      if (std::filesystem::path(Path).filename().string().rfind(".quorvane-", 0) == 0) Names.push_back(Path);
+    return Names;
+  };
+  ASSERT_FALSE(Hidden().empty()) << "the killed run left no temporary: " << Killed.Err;
+  const std::string Live = ".quorvane-" + OwnerTag() + "-Abcdef.csv";
+  std::ofstream(Folder / Live) << "still being written\n";
+
+  // The picture folder's staging folder is found when the folder is an output again.
+  const TOutcome Reported =
+      RunInFolder(Folder.Path, "\"$BATCH\" --seed 1 --rounds 1 --voters 10 --quiet --summary s.csv --png-dir pics");
+  EXPECT_EQ(Reported.Status, 0) << Reported.Err;
+  EXPECT_NE(Reported.Err.find("of processes no longer running"), std::string::npos) << Reported.Err;
+  EXPECT_NE(Reported.Err.find("; add --clean-stale to remove them"), std::string::npos) << Reported.Err;
+  EXPECT_EQ(Reported.Err.find(Live), std::string::npos) << "a live process's temporary was reported";
+  const std::size_t Left = Hidden().size();
+
+  const TOutcome Cleaned = RunInFolder(
+      Folder.Path,
+      "\"$BATCH\" --seed 1 --rounds 1 --voters 10 --quiet --summary s.csv --png-dir pics --force --clean-stale");
+  EXPECT_EQ(Cleaned.Status, 0) << Cleaned.Err;
+  EXPECT_EQ(Cleaned.Err.rfind("quorvane-batch: removed ", 0), 0u) << Cleaned.Err;
+  EXPECT_EQ(Hidden(), (std::vector<std::string>{(Folder / Live).string()})) << "of " << Left << " before";
+  EXPECT_EQ(testing::ReadAll(Folder / Live), "still being written\n");
 }
 
 TEST(SweepCommand, AReadOnlyPlaceIsRefusedBeforeAnyWork) {
