@@ -35,6 +35,7 @@ struct TExperimentSettings {
   std::string ElectoratePath, ElectorateSha256;
   std::vector<TCellPosition> StartCells;  // empty: drawn
   bool StopWhenStill = false;
+  bool Trace = false;  // the parties' old discs stay on the map's pictures as tracks
   int Runs = 1;  // runs back to back on each population
   int Threads = 0;  // 0: every core, at most MaxThreads
   std::size_t CacheBytes = DefaultCacheBytes;  // for each worker's engine

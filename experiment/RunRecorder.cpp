@@ -49,6 +49,10 @@ void TRunRecorder::ChartColumn(int RoundNo) {
   if (Painter) Painter->PaintChartColumn(RoundNo);
 }
 
+void TRunRecorder::RoundEnded(int RoundNo) {
+  if (RoundShown) RoundShown(RoundNo);
+}
+
 void TRunRecorder::RoundCounted(int) {
   Counted = Model.State.Parties;
   const TModelState& State = Model.State;

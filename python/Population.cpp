@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GuiApplication.h"
+#include "qtcanvas/MovieFrame.h"
 
 namespace quorvane {
 
@@ -110,6 +111,53 @@ QImage TPopulation::ChartImage(uint64_t Number, const std::function<void()>& Pol
   if (Number > Runs.size()) throw std::out_of_range("no run " + std::to_string(Number) + " was made");
   PaintUpTo(Number, Poll);
   return Pictures->Charts[Number];
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+namespace {
+
+// Thrown through the run by a frame taker that wants no more frames.
+struct TFramesStopped {};
+
+}  // namespace
+
+void TPopulation::Frames(uint64_t Number, const std::function<bool(const QImage& Frame, int Round)>& Take,
+                         const std::function<void()>& Poll) {
+  // The runs up to Number are copied under the lock and painted on a model of the frames' own, so
+  // a caller that takes frames slowly (a Python iterator) never holds up the population's calls.
+  std::vector<TRunMade> Made;
+  {
+    const std::lock_guard<std::mutex> Guard(Turn);
+    if (Number == 0 || Number > Runs.size()) throw std::out_of_range("no run " + std::to_string(Number) + " was made");
+    Made.assign(Runs.begin(), Runs.begin() + static_cast<std::ptrdiff_t>(Number));
+  }
+  EnsureGuiApplication();
+  auto Model = std::make_unique<TPictureModel>();
+  Model->Simulation.Model().Engine.Settings.SetCacheBudget(Experiment.CacheBytes);
+  Model->Simulation.NewPopulation(Population, First.Seed);
+  Model->Pictures.Reset();
+  TBoxPictures& Boxes = Model->Pictures;
+  QImage Frame;
+  const auto Show = [&](int Round) {
+    TMovieFrame::ComposeInto(Frame, Boxes, TMovieFrame::Caption(Round));
+    if (!Take(Frame, Round)) throw TFramesStopped{};
+  };
+  try {
+    for (uint64_t k = 1; k <= Number; ++k) {
+      TRunRecord Unused;
+      Unused.Number = k;
+      TRunCapture Capture(Model->Simulation.Model(), ItemOf(Made[k - 1]), Unused, &Boxes.Painter(), Poll);
+      if (k == Number) {
+        Show(0);
+        Capture.RoundShown() = Show;
+      }
+      Model->Simulation.Run(Made[k - 1].Settings, Capture);
+    }
+  } catch (const TFramesStopped&) {
+  }
 }
 
 }  // namespace quorvane
