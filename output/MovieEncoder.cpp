@@ -182,7 +182,7 @@ std::string TMovieEncoder::Open(const std::string& Path) {
   if (const int Got = av_frame_get_buffer(S.Frame, 0); Got < 0) return "out of memory for a movie frame: " + AvError(Got);
   if (Format != TMovieFormat::Gif) {
     S.Scaler = sws_getContext(Width, Height, AV_PIX_FMT_RGB24, Width, Height, AV_PIX_FMT_YUV420P,
-                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT | SWS_FULL_CHR_H_INP, nullptr, nullptr,
+                              SWS_AREA | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
                               nullptr);
     if (S.Scaler == nullptr) return "cannot convert the frames to YUV";
     // Limited range, BT.601, as the stream says.

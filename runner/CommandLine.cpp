@@ -252,8 +252,11 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
     return Failure(Problem);
   // Movies: one file holds the runs of one population only; the movies' own flags need a movie.
   const bool Movies = !Options.Movie.empty() || !Options.MovieDir.empty();
-  if (!Options.Movie.empty() && TSweep(Options.Settings.Axes).Size() > 1)
-    return Failure("--movie: the sweep has " + std::to_string(TSweep(Options.Settings.Axes).Size()) +
+  // Without seeds, the clock gives one later.
+  TSweepAxes Axes = Options.Settings.Axes;
+  if (Axes.Seeds.empty()) Axes.Seeds = TSeedList{0};
+  if (const uint64_t Items = TSweep(Axes).Size(); !Options.Movie.empty() && Items > 1)
+    return Failure("--movie: the sweep has " + std::to_string(Items) +
                    " populations and one movie holds the runs of one; give --movie-dir DIR for a movie of each run");
   if (!Movies && App.count("--fps") > 0) return Failure("--fps: no movie is asked for; add --movie FILE or --movie-dir DIR");
   if (Options.MovieDir.empty() && App.count("--movie-format") > 0)
