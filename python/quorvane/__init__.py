@@ -350,7 +350,13 @@ def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **ke
         nonlocal bar
         if bar is None:
             from tqdm.auto import tqdm
-            bar = tqdm(total=total, unit="run", desc="quorvane")
+            try:
+                bar = tqdm(total=total, unit="run", desc="quorvane")
+            except AttributeError:
+                # tqdm's notebook bar needs ipywidgets 7 or later; with Debian 12's ipywidgets 6 in a
+                # notebook it fails while it is made, and the text bar stands in for it.
+                from tqdm.std import tqdm as text_tqdm
+                bar = text_tqdm(total=total, unit="run", desc="quorvane")
         bar.update(finished - bar.n)
 
     try:
