@@ -29,6 +29,7 @@ TRunSettings TExperimentSettings::RunOf(const TSweepItem& Item) const {
   Run.MaxRound = Item.Rounds;
   Run.Popularity = Item.Popularity;
   Run.StopWhenStill = StopWhenStill;
+  Run.Trace = Trace;
   Run.Rules = Item.Rules.ForParties();
   Run.VoteModel = Item.VoteModel;
   return Run;

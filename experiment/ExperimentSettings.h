@@ -45,6 +45,7 @@ struct TExperimentSettings {
   std::string SaveStatePath;
   bool StopWhenStill = false;
   TLongRunSettings LongRun;  // how the summary's long-run columns are read off each run
+  bool Trace = false;  // the parties' old discs stay on the map's pictures as tracks
   int Runs = 1;  // runs back to back on each population
   int Threads = 0;  // 0: every core, at most MaxThreads
   std::size_t CacheBytes = DefaultCacheBytes;  // for each worker's engine

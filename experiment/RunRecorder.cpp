@@ -54,6 +54,10 @@ void TRunRecorder::RoundStarted(int) {
   if (Wants.Summary) Tracker.RoundStarted(Model.State);
 }
 
+void TRunRecorder::RoundEnded(int RoundNo) {
+  if (RoundShown) RoundShown(RoundNo);
+}
+
 void TRunRecorder::RoundCounted(int RoundNo) {
   Counted = Model.State.Parties;
   const TModelState& State = Model.State;

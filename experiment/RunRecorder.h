@@ -2,10 +2,12 @@
 // the tables (one per round and party, the summary row of each run and its rows per party), which
 // writers turn into CSV text or columns. It is the run's listener for the runner:
 // the item names the settings in the rows, the round counter is not shown anywhere, and the cells, discs and
-// chart columns go to an optional painter (the pictures' boxes).
+// chart columns go to an optional painter (the pictures' boxes), the end of each round to an optional
+// frame taker.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "LongRunOutcomes.h"
@@ -43,6 +45,10 @@ class TRunRecorder : public TRunListener {
   void RoundStarted(int RoundNo) override;
   void RoundCounted(int RoundNo) override;
   void RoundMoved(int RoundNo) override;
+  void RoundEnded(int RoundNo) override;
+
+  // Told the end of every round, once the painter has its moves and chart column: a movie's frame.
+  std::function<void(int RoundNo)> RoundShown;
 
  private:
   // The block of settings that opens every row.

@@ -349,6 +349,14 @@ std::vector<TSetting> MakeTable() {
        .Check = NoCheck,
        .Apply = [](TSettings& Settings, const TTexts&) { Settings.StopWhenStill = true; },
        .Describe = [](const TSettings& Settings) -> TSettingValue { return Settings.StopWhenStill; }},
+      {.Name = "trace",
+       .Kind = TKind::Switch,
+       .Uses = Run | Sweep,
+       .Help = "Leave each party's old discs on the map as its track, as the window's \"Trace\" box does "
+               "(off by default, as that box starts); changes the pictures and movies only",
+       .Check = NoCheck,
+       .Apply = [](TSettings& Settings, const TTexts&) { Settings.Trace = true; },
+       .Describe = [](const TSettings& Settings) -> TSettingValue { return Settings.Trace; }},
       [] {
         TSetting Row = Whole({.Name = "burn_in",
                               .Uses = Run | Sweep,

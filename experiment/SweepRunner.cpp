@@ -49,12 +49,7 @@ std::string StartFromState(TSimulation& Simulation, const TSavedPopulation& Save
   for (int p = 1; p <= static_cast<int>(Start.size()) && p <= State.PartyCount; ++p) {
     const TCellPosition Cell = Start[static_cast<std::size_t>(p) - 1];
     if (CellOf(State, p) == Cell) continue;
-    MovePartyByHand(State, *Listener, p, Cell);
-    TPopulationEvent Move;
-    Move.Kind = TPopulationEvent::TKind::Move;
-    Move.Party = p;
-    Move.Cell = Cell;
-    History.push_back(Move);
+    History.push_back(MovePartyByHand(State, *Listener, p, Cell));
   }
   return {};
 }
@@ -70,6 +65,11 @@ std::string SaveState(const std::string& Path, const TSavedPopulation& Saved, co
 }
 
 }  // namespace
+
+bool WantsPictures(const TSweepPlan& Plan) {
+  return Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty() || !Plan.MoviePath.empty() ||
+         Plan.RunMoviePath;
+}
 
 TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, const TSweepItem& Item,
                     TSimulation& Simulation, TRunPictures* Pictures, const TPieceSink& Pieces) {
@@ -119,10 +119,30 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
       Output.Rows.Take(Recorder.Rows);
     }
   };
-  for (int k = 1; k <= Settings.Runs && !Cancellation.Cancelled(); ++k) {
+  // A movie's frames: the start of each run, then the end of every round; the first problem stops
+  // the frames and then the item.
+  const bool WholeMovie = Pictures && !Plan.MoviePath.empty();
+  std::string MovieError;
+  if (WholeMovie) MovieError = Pictures->OpenMovie(Plan.MoviePath, Plan.MovieFps);
+  for (int k = 1; k <= Settings.Runs && !Cancellation.Cancelled() && MovieError.empty(); ++k) {
     const uint64_t RunNumber = Item.Index * static_cast<uint64_t>(Settings.Runs) + k;
+    const bool RunMovie = Pictures && Plan.RunMoviePath;
+    if (RunMovie) MovieError = Pictures->OpenMovie(Plan.RunMoviePath(RunNumber), Plan.MovieFps);
+    if (WholeMovie || RunMovie) {
+      const int CaptionRun = WholeMovie && Settings.Runs > 1 ? k : 0;
+      if (MovieError.empty()) MovieError = Pictures->AddFrame(0, CaptionRun);
+      Recorder.RoundShown = [&MovieError, Pictures, CaptionRun](int RoundNo) {
+        if (MovieError.empty()) MovieError = Pictures->AddFrame(RoundNo, CaptionRun);
+      };
+    }
     Recorder.BeginRun(RunNumber, k);
     Recorder.EndRun(Simulation.Run(RunSettings, Recorder).RoundsMade);
+    Recorder.RoundShown = {};
+    if (RunMovie && MovieError.empty()) MovieError = Pictures->CloseMovie();
+    if (!MovieError.empty()) {
+      Output.Error = MovieError;
+      break;
+    }
     if (KeepsHistory) {
       TPopulationEvent Made;
       Made.Run = RunSettings;
@@ -150,6 +170,9 @@ TItemOutput RunItem(const TSweepPlan& Plan, const TCancellation& Cancellation, c
     TakeRecorded();
     if (Pieces && !Pieces(Output)) break;
   }
+  if (!MovieError.empty() && Output.Error.empty()) Output.Error = MovieError;
+  // A movie of every run ends only with the item, and only when all of it was made.
+  if (WholeMovie && Output.Error.empty() && !Cancellation.Cancelled()) Output.Error = Pictures->CloseMovie();
   TakeRecorded();
   if (Plan.RowsAsText) std::swap(Recorder.Rows, SpareRows);
   return Output;
@@ -194,8 +217,7 @@ class TSweepDriver {
     Engine.SetCacheBudget(Plan.Settings->CacheBytes);
     TSimulation Simulation(Engine);
     std::unique_ptr<TRunPictures> Pictures;
-    const bool NeedPictures = Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty();
-    if (NeedPictures && Plan.Pictures) Pictures = Plan.Pictures(Simulation.Model());
+    if (WantsPictures(Plan) && Plan.Pictures) Pictures = Plan.Pictures(Simulation.Model());
     while (!Stop && !Cancellation.Cancelled()) {
       const uint64_t Index = NextToStart.fetch_add(1);
       if (Index >= Plan.Range.Last) break;

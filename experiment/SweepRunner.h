@@ -28,7 +28,7 @@ struct TItemOutput {
   TTableRows Rows;
   // With TSweepPlan::RowsAsText, the rows as the tables' CSV lines instead (TableCsv.h).
   std::string Csv, Summary, PartySummary;
-  std::string Error;  // a picture not written, or settings out of range: the sweep stops
+  std::string Error;  // a picture or movie not written, or settings out of range: the sweep stops
 
   // The memory the log and the rows take.
   std::size_t Bytes() const {
@@ -57,7 +57,7 @@ struct TSweepPlan {
   // Where each run's map and chart go (by the run's number in the whole sweep); empty: no pictures
   // per run. The names are the output's business, not the sweep's.
   std::function<TPicturePaths(uint64_t RunNumber)> RunPicturePaths;
-  TPicturesFactory Pictures;  // needed with RunPicturePaths, or with the last item's pictures below
+  TPicturesFactory Pictures;  // needed with RunPicturePaths, the last item's pictures or the movies below
   std::string LastMapPath;    // pictures of the slice's very last run, empty for none
   std::string LastChartPath;
   // Where the state after the slice's very last run is saved (a path the caller has made ready),
@@ -65,12 +65,21 @@ struct TSweepPlan {
   // every item starts from that population instead of a set-up.
   std::string SaveStatePath;
   TStateDigest StateDigest;
+  // Movies of the runs, frame by frame: one file of every run of the slice, in sequence (MoviePath:
+  // for a slice of one item), and one file per run (by the run's number in the whole sweep; empty:
+  // none). Either needs Pictures.
+  std::string MoviePath;
+  std::function<std::string(uint64_t RunNumber)> RunMoviePath;
+  int MovieFps = 10;
   // An item holding more than this (Bytes()) hands its log and rows to the sink as soon as the
   // item is the next to be written, and waits for that before holding more.
   std::size_t PieceBytes = std::size_t{1} << 20;
   std::atomic<uint64_t>* RunsFinished = nullptr;  // counts the runs as they finish, when given
   std::function<void()> Heartbeat;                // called by the calling thread about ten times a second
 };
+
+// Whether the plan asks for any picture or movie, so that the workers need Pictures.
+bool WantsPictures(const TSweepPlan& Plan);
 
 enum class TSweepEnd { Done, Failed, Cancelled };
 

@@ -26,6 +26,9 @@ class TRunListener {
   virtual void RoundCounted(int /*RoundNo*/) {}
   // After every party has moved in round RoundNo: the cells are those at the end of the round.
   virtual void RoundMoved(int /*RoundNo*/) {}
+  // Round RoundNo is over and fully told: its moves and its chart column have been reported, so a
+  // picture painted from the events shows the end of the round (a movie's frame).
+  virtual void RoundEnded(int /*RoundNo*/) {}
 };
 
 }  // namespace quorvane

@@ -36,6 +36,7 @@ void TSimulationRun::Run() {
     Still = !MoveParties(Model, Listener, Order, Settings);
     Listener.RoundMoved(RoundNo);
     if (RoundNo >= 2) Listener.ChartColumn(RoundNo);
+    Listener.RoundEnded(RoundNo);
     CheckEnd();
   } while (!Finished);
   ReportEnd();

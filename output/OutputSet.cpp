@@ -114,7 +114,7 @@ std::string TOutputSet::Check() {
     }
     if (Request.Kind == TOutputKind::PictureFolder) {
       if (std::string Problem = Entry.Folder->Check(Request.Path, Rules.Force, Request.FirstRun, Request.RunCount,
-                                                    Request.ManifestName);
+                                                    Request.ManifestName, Request.Names);
           !Problem.empty())
         return Flag + Problem;
       continue;

@@ -36,7 +36,7 @@ namespace quorvane {
 enum class TOutputKind {
   Table,         // text written through Stream(); "-" sends it to standard output, without a manifest
   Picture,       // one file written by path (WritePath) by a writer of its own
-  PictureFolder  // a folder of run pictures, written into WritePath()
+  PictureFolder  // a folder of run pictures (or movies, by Names), written into WritePath()
 };
 
 struct TOutputRequest {
@@ -47,6 +47,7 @@ struct TOutputRequest {
   // PictureFolder: the runs whose pictures this process writes, and the manifest's name.
   uint64_t FirstRun = 1, RunCount = 0;
   std::string ManifestName = "manifest.json";
+  TRunFileNames Names{};  // PictureFolder: the files of each run
 };
 
 struct TOutputRules {

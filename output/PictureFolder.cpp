@@ -44,25 +44,33 @@ std::vector<std::string> Entries(int Parent, const std::string& Name) {
   return Names;
 }
 
-// The run number of a picture name of the form run-<n>-map.png or run-<n>-chart.png, 0 otherwise.
-uint64_t PictureRun(const std::string& Name) {
+}  // namespace
+
+std::string TRunFileNames::Name(uint64_t Run, std::size_t Suffix) const {
+  std::string Number = std::to_string(Run);
+  if (Number.size() < static_cast<std::size_t>(Width)) Number.insert(0, Width - Number.size(), '0');
+  return "run-" + Number + Suffixes.at(Suffix);
+}
+
+uint64_t TRunFileNames::RunOf(const std::string& Name) const {
   if (!Name.starts_with("run-")) return 0;
   std::size_t End = 4;
   uint64_t Run = 0;
   while (End < Name.size() && End < 24 && Name[End] >= '0' && Name[End] <= '9') Run = Run * 10 + (Name[End++] - '0');
-  if (End == 4 || Name[4] == '0') return 0;
-  const std::string Rest = Name.substr(End);
-  return Rest == "-map.png" || Rest == "-chart.png" ? Run : 0;
+  if (End == 4 || Run == 0) return 0;
+  // Only the one spelling of each run's names counts (no other padding).
+  for (std::size_t Suffix = 0; Suffix < Suffixes.size(); ++Suffix)
+    if (this->Name(Run, Suffix) == Name) return Run;
+  return 0;
 }
 
-}  // namespace
-
-std::string TPictureFolder::MapName(uint64_t Run) { return "run-" + std::to_string(Run) + "-map.png"; }
-std::string TPictureFolder::ChartName(uint64_t Run) { return "run-" + std::to_string(Run) + "-chart.png"; }
+std::string TPictureFolder::MapName(uint64_t Run) { return TRunFileNames{}.Name(Run, 0); }
+std::string TPictureFolder::ChartName(uint64_t Run) { return TRunFileNames{}.Name(Run, 1); }
 
 std::string TPictureFolder::Check(const std::string& Path, bool ForceGiven, uint64_t First, uint64_t Count,
-                                  const std::string& Manifest) {
+                                  const std::string& Manifest, const TRunFileNames& FileNames) {
   Force = ForceGiven;
+  Names = FileNames;
   FirstRun = First;
   RunCount = Count;
   ManifestName = Manifest;
@@ -79,8 +87,8 @@ std::string TPictureFolder::Check(const std::string& Path, bool ForceGiven, uint
   };
   if (std::string Problem = CheckName(ManifestName); !Problem.empty()) return Problem;
   for (uint64_t Run = FirstRun; Run < FirstRun + RunCount; ++Run)
-    for (const std::string& Name : {MapName(Run), ChartName(Run)})
-      if (std::string Problem = CheckName(Name); !Problem.empty()) return Problem;
+    for (std::size_t Suffix = 0; Suffix < Names.Suffixes.size(); ++Suffix)
+      if (std::string Problem = CheckName(Names.Name(Run, Suffix)); !Problem.empty()) return Problem;
   return {};
 }
 
@@ -108,7 +116,7 @@ std::string TPictureFolder::Stage() {
 bool TPictureFolder::Claims(const TTargetIdentity& FolderIdentity, const std::string& Name) const {
   if (!Target.Missing.empty() || !(FolderIdentity == Target.Identity)) return false;
   if (Name == ManifestName) return true;
-  const uint64_t Run = PictureRun(Name);
+  const uint64_t Run = Names.RunOf(Name);
   return Run >= FirstRun && Run > 0 && Run - FirstRun < RunCount;
 }
 

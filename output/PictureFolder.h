@@ -15,6 +15,17 @@
 
 namespace quorvane {
 
+// The names a folder of run files gives the files of run n (numbered from 1): run-<n><suffix> for
+// each suffix, n padded with zeros to Width digits (0: not padded) so that a listing sorts by run.
+struct TRunFileNames {
+  std::vector<std::string> Suffixes{"-map.png", "-chart.png"};
+  int Width = 0;
+
+  std::string Name(uint64_t Run, std::size_t Suffix) const;
+  // The run a name of this form belongs to, 0 for a name of another form.
+  uint64_t RunOf(const std::string& Name) const;
+};
+
 class TPictureFolder {
  public:
   TPictureFolder() = default;
@@ -26,10 +37,11 @@ class TPictureFolder {
   static std::string MapName(uint64_t Run);
   static std::string ChartName(uint64_t Run);
 
-  // Checks, without changing anything, that Path can take the pictures of runs FirstRun ...
-  // FirstRun + RunCount - 1 and the manifest ManifestName. Empty, or the problem in words.
+  // Checks, without changing anything, that Path can take the files of runs FirstRun ...
+  // FirstRun + RunCount - 1, named as Names says, and the manifest ManifestName. Empty, or the
+  // problem in words.
   std::string Check(const std::string& Path, bool Force, uint64_t FirstRun, uint64_t RunCount,
-                    const std::string& ManifestName);
+                    const std::string& ManifestName, const TRunFileNames& Names = {});
   // Makes the missing folders and the staging folder. Empty, or the problem in words.
   std::string Stage();
 
@@ -65,6 +77,7 @@ class TPictureFolder {
   bool Force = false;
   uint64_t FirstRun = 0, RunCount = 0;
   std::string ManifestName;
+  TRunFileNames Names;
   std::vector<std::string> Pictures;  // found by Seal, sorted
   TFileDescriptor Folder;             // the target folder, once it exists
   TFileDescriptor Staging;

@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-quorvane)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
     "quorvane (= ${PROJECT_VERSION}), python3 (>= 3.11), python3 (<< 3.12), python3-numpy, python3-pandas")
-set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-tqdm, python3-distributed")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-tqdm, python3-distributed, python3-ipywidgets")
 file(READ ${CMAKE_CURRENT_LIST_DIR}/python3-quorvane.description CPACK_DEBIAN_PYTHON_DESCRIPTION)
 
 include(CPack)

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "FrameStream.h"
+#include "GuiApplication.h"
 #include "Keywords.h"
 #include "Population.h"
 #include "SweepFiles.h"
@@ -32,7 +34,9 @@
 #include "model/Engine.h"
 #include "model/SimdPath.h"
 #include "output/BuildInfo.h"
+#include "output/MovieEncoder.h"
 #include "output/Sha256.h"
+#include "qtcanvas/MovieFrame.h"
 
 namespace py = pybind11;
 using namespace quorvane;
@@ -230,6 +234,7 @@ py::dict RunSettingsDict(const TRunRecord& Record) {
   Fields["rules"] = RuleSetWord(Record.Rules);
   Fields["vote_model"] = VoteModelWord(Settings.VoteModel);
   Fields["stop_when_still"] = Settings.StopWhenStill;
+  Fields["trace"] = Settings.Trace;
   Fields["burn_in"] = Record.LongRun.BurnIn;
   Fields["cycle_window"] = Record.LongRun.CycleWindow;
   return Fields;
@@ -391,6 +396,48 @@ PYBIND11_MODULE(_core, Module) {
           Image = P.ChartImage(Number, Poll);
         }
         return ImageArray(Image);
+      })
+      .def(
+          "frame_stream",
+          [](TPopulation& P, uint64_t Number) {
+            // The application is made here, on the caller's thread, not on the stream's.
+            EnsureGuiApplication();
+            if (Number == 0 || Number > P.RunsMade()) throw py::index_error("no run " + std::to_string(Number) + " was made");
+            return std::make_unique<TFrameStream>(P, Number);
+          },
+          py::keep_alive<0, 1>())
+      .def("save_movie", [](TPopulation& P, uint64_t Number, const std::string& Path, const std::string& Extension,
+                            int Fps) {
+        const std::optional<TMovieFormat> Format = MovieFormatOf("." + Extension);
+        if (!Format) throw py::value_error(CheckMovieName(Path));
+        if (Fps < MinMovieFps || Fps > MaxMovieFps)
+          throw py::value_error("fps: " + std::to_string(Fps) + " is not a whole number in " +
+                                std::to_string(MinMovieFps) + ".." + std::to_string(MaxMovieFps));
+        if (Number == 0 || Number > P.RunsMade()) throw py::index_error("no run " + std::to_string(Number) + " was made");
+        EnsureGuiApplication();
+        const auto Poll = SignalPoll();
+        std::string Problem;
+        int64_t Frames = 0;
+        {
+          const py::gil_scoped_release Released;
+          TMovieEncoder Movie(*Format, TMovieFrame::Width, TMovieFrame::Height, Fps);
+          Problem = Movie.Open(Path);
+          if (Problem.empty())
+            P.Frames(
+                Number,
+                [&](const QImage& Frame, int) {
+                  Problem = Movie.Add(Frame.constBits(), static_cast<int>(Frame.bytesPerLine()));
+                  return Problem.empty();
+                },
+                Poll);
+          if (Problem.empty()) Problem = Movie.Finish();
+          Frames = Movie.Frames();
+        }
+        if (!Problem.empty()) {
+          PyErr_SetString(PyExc_OSError, Problem.c_str());
+          throw py::error_already_set();
+        }
+        return Frames;
       });
 
   Module.def(
@@ -408,6 +455,25 @@ PYBIND11_MODULE(_core, Module) {
         return std::make_unique<TPopulation>(ReadStateFile(Path, StateDigest));
       },
       "The population of the state file at the path (StateFileError, a ValueError, when it holds none).");
+  py::class_<TFrameStream>(Module, "FrameStream")
+      .def("next",
+           [](TFrameStream& Stream) -> py::object {
+             for (;;) {
+               std::optional<QImage> Frame;
+               {
+                 const py::gil_scoped_release Released;
+                 Frame = Stream.Next(std::chrono::milliseconds(100));
+               }
+               if (Frame) return ImageArray(*Frame);
+               if (Stream.Over()) return py::none();
+               if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+             }
+           })
+      .def("close", [](TFrameStream& Stream) {
+        const py::gil_scoped_release Released;
+        Stream.Close();
+      });
+  Module.attr("FRAME_SIZE") = py::make_tuple(TMovieFrame::Height, TMovieFrame::Width);
 
   Module.def("has_qt_application", [] { return QCoreApplication::instance() != nullptr; },
              "Whether the process has a Qt application (the package starts one for its first picture).");

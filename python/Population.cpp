@@ -10,6 +10,7 @@
 
 #include "GuiApplication.h"
 #include "display/PainterListener.h"
+#include "qtcanvas/MovieFrame.h"
 
 namespace quorvane {
 
@@ -165,6 +166,63 @@ QImage TPopulation::ChartImage(uint64_t Number, const std::function<void()>& Pol
     if (History[Events].Kind == TPopulationEvent::TKind::Run) ++Runs;
   PaintUpTo(Events, Poll);
   return Pictures->Charts[Number];
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+namespace {
+
+// Thrown through the run by a frame taker that wants no more frames.
+struct TFramesStopped {};
+
+}  // namespace
+
+void TPopulation::Frames(uint64_t Number, const std::function<bool(const QImage& Frame, int Round)>& Take,
+                         const std::function<void()>& Poll) {
+  // The runs up to Number are copied under the lock and painted on a model of the frames' own, so
+  // a caller that takes frames slowly (a Python iterator) never holds up the population's calls.
+  std::vector<TPopulationEvent> Events;
+  {
+    const std::lock_guard<std::mutex> Guard(Turn);
+    if (Number == 0 || Number > RunCount) throw std::out_of_range("no run " + std::to_string(Number) + " was made");
+    uint64_t Runs = 0;
+    for (std::size_t e = 0; Runs < Number; ++e) {
+      Events.push_back(History[e]);
+      if (History[e].Kind == TPopulationEvent::TKind::Run) ++Runs;
+    }
+  }
+  EnsureGuiApplication();
+  auto Model = std::make_unique<TPictureModel>();
+  Model->Simulation.Model().Engine.Settings.SetCacheBudget(Experiment.CacheBytes);
+  Model->Simulation.NewPopulation(Population, First.Seed);
+  Model->Pictures.Reset();
+  TBoxPictures& Boxes = Model->Pictures;
+  QImage Frame;
+  const auto Show = [&](int Round) {
+    TMovieFrame::ComposeInto(Frame, Boxes, TMovieFrame::Caption(Round));
+    if (!Take(Frame, Round)) throw TFramesStopped{};
+  };
+  try {
+    uint64_t k = 0;
+    for (const TPopulationEvent& Event : Events) {
+      if (Event.Kind == TPopulationEvent::TKind::Move) {
+        TPainterListener Painter(Boxes.Painter());
+        MovePartyByHand(Model->Simulation.Model().State, Painter, Event.Party, Event.Cell);
+        continue;
+      }
+      TRunRecord Unused;
+      Unused.Number = ++k;
+      TRunCapture Capture(Model->Simulation.Model(), ItemOf(Event), Unused, &Boxes.Painter(), Poll);
+      if (k == Number) {
+        Show(0);
+        Capture.RoundShown() = Show;
+      }
+      Model->Simulation.Run(Event.Run, Capture);
+    }
+  } catch (const TFramesStopped&) {
+  }
 }
 
 }  // namespace quorvane

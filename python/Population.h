@@ -66,6 +66,12 @@ class TPopulation {
   // made). Poll as for Run.
   QImage MapImage(const std::function<void()>& Poll);
   QImage ChartImage(uint64_t Number, const std::function<void()>& Poll);
+  // The movie frames of run Number (TMovieFrame: the chart and the map side by side, the round
+  // under the chart): Take gets the start's frame, then the frame after every round, and returns
+  // false to stop. Painted by the picture model, so they equal MapImage and ChartImage at the same
+  // moments. std::out_of_range for a run not made; Poll as for Run.
+  void Frames(uint64_t Number, const std::function<bool(const QImage& Frame, int Round)>& Take,
+              const std::function<void()>& Poll);
 
  private:
   struct TPictureModel;

@@ -39,6 +39,9 @@ class TRunCapture : public TRunListener {
   void ChartColumn(int RoundNo) override { Recorder.ChartColumn(RoundNo); }
   void RoundCounted(int RoundNo) override;
   void RoundMoved(int RoundNo) override;
+  void RoundEnded(int RoundNo) override { Recorder.RoundEnded(RoundNo); }
+  // Told the end of every round (a movie's frame); see TRunRecorder::RoundShown.
+  std::function<void(int RoundNo)>& RoundShown() { return Recorder.RoundShown; }
 
   // After the run: the recorder's log and rows into the record.
   void Finish();

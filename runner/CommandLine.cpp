@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "experiment/SettingsTable.h"
+#include "experiment/Sweep.h"
 #include "model/QuotedText.h"
 #include "output/Sha256.h"
 
@@ -112,6 +113,41 @@ void AddOutputFlags(CLI::App& App, TBatchOptions& Options) {
   App.add_option("--chart-png", Options.ChartPng, "Write the \"Change of Votes\" box after the last run to FILE")
       ->check(NonEmpty())
       ->type_name("FILE");
+  App.add_option("--movie", Options.Movie,
+                 "Write a movie of the runs to FILE (.mp4: H.264, .webm: VP9, .gif): the \"Change of Votes\" box and "
+                 "the map at the start and after every round; several runs of one population follow each other; a "
+                 "sweep of several populations needs --movie-dir")
+      ->check(Checked([](const std::string& Text, const TSettingNamer& Name) {
+        if (std::string Problem = CheckFileName(Text, Name); !Problem.empty()) return Problem;
+        return CheckMovieName(Text);
+      }))
+      ->type_name("FILE");
+  App.add_option("--movie-dir", Options.MovieDir,
+                 "Write each run's movie to DIR as run-<n>.<ext>, n padded with zeros so that the names sort")
+      ->check(NonEmpty())
+      ->type_name("DIR");
+  App.add_option("--movie-format", Options.MovieFormat, "The format of the movies in --movie-dir")
+      ->check(Checked([](const std::string& Text, const TSettingNamer&) -> std::string {
+        if (Text == "mp4" || Text == "webm" || Text == "gif") return {};
+        return Quoted(Text) + " is not one of mp4|webm|gif";
+      }))
+      ->type_name("mp4|webm|gif")
+      ->default_str("mp4");
+  App.add_option("--fps", Options.Fps, "Frames per second of the movies")
+      ->check(Checked([](const std::string& Text, const TSettingNamer&) -> std::string {
+        std::size_t Used = 0;
+        int Value = 0;
+        try {
+          Value = std::stoi(Text, &Used);
+        } catch (const std::exception&) {
+          Used = 0;
+        }
+        if (Used == Text.size() && Used > 0 && Text[0] != '+' && Value >= MinMovieFps && Value <= MaxMovieFps) return {};
+        return Quoted(Text) + " is not a whole number in " + std::to_string(MinMovieFps) + ".." +
+               std::to_string(MaxMovieFps);
+      }))
+      ->type_name(std::to_string(MinMovieFps) + ".." + std::to_string(MaxMovieFps))
+      ->default_str("10");
 }
 
 }  // namespace
@@ -186,7 +222,7 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   } catch (const CLI::ConversionError& Error) {
     // A flag without a value given one ("--quiet=maybe").
     for (const std::string& Argument : Arguments)
-      for (const char* Flag : {"--quiet", "--force", "--clean-stale", "--stop-when-still", "--version", "--help"})
+      for (const char* Flag : {"--quiet", "--force", "--clean-stale", "--stop-when-still", "--trace", "--version", "--help"})
         if (Argument.rfind(std::string(Flag) + "=", 0) == 0)
           return Failure(std::string(Flag) + ": " + Quoted(Argument.substr(std::string(Flag).size() + 1)) +
                          " is not accepted; " + Flag + " takes no value");
@@ -224,6 +260,17 @@ TParseResult ParseBatchOptions(const std::vector<std::string>& Arguments) {
   if (!Progress.empty()) Options.Progress = static_cast<TProgressMode>(IndexOf(ProgressWords, Progress));
   if (std::string Problem = FinishSettings(Options.Settings, FlagName, Sha256Hex); !Problem.empty())
     return Failure(Problem);
+  // Movies: one file holds the runs of one population only; the movies' own flags need a movie.
+  const bool Movies = !Options.Movie.empty() || !Options.MovieDir.empty();
+  // Without seeds, the clock gives one later.
+  TSweepAxes Axes = Options.Settings.Axes;
+  if (Axes.Seeds.empty()) Axes.Seeds = TSeedList{0};
+  if (const uint64_t Items = TSweep(Axes).Size(); !Options.Movie.empty() && Items > 1)
+    return Failure("--movie: the sweep has " + std::to_string(Items) +
+                   " populations and one movie holds the runs of one; give --movie-dir DIR for a movie of each run");
+  if (!Movies && App.count("--fps") > 0) return Failure("--fps: no movie is asked for; add --movie FILE or --movie-dir DIR");
+  if (Options.MovieDir.empty() && App.count("--movie-format") > 0)
+    return Failure("--movie-format: it names the format of the movies in --movie-dir; add --movie-dir DIR");
   return Result;
 }
 

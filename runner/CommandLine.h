@@ -11,6 +11,7 @@
 
 #include "ProgressBar.h"
 #include "experiment/ExperimentSettings.h"
+#include "output/MovieEncoder.h"
 
 namespace quorvane {
 
@@ -23,14 +24,21 @@ struct TBatchOptions {
   std::string PngDir;       // run-<n>-map.png and run-<n>-chart.png per run
   std::string MapPng;       // the map after the last run
   std::string ChartPng;     // the "Change of Votes" box after the last run
+  std::string Movie;        // every run of the one item in sequence, a frame per round
+  std::string MovieDir;     // run-<n>.<ext> per run, n padded to the sweep's width
+  std::string MovieFormat = "mp4";  // the extension of the movies in MovieDir
+  int Fps = 10;             // frames per second of the movies
   TProgressMode Progress = TProgressMode::Auto;
   bool Force = false;
   bool CleanStale = false;  // remove temporaries of processes no longer running beside the outputs
 
   // Without output files the log lines of every run go to standard output.
   bool WritesFiles() const {
-    return !CsvPath.empty() || !SummaryPath.empty() || !PartySummaryPath.empty() || !PngDir.empty();
+    return !CsvPath.empty() || !SummaryPath.empty() || !PartySummaryPath.empty() || !PngDir.empty() ||
+           !MovieDir.empty();
   }
+  // The format of the movies in MovieDir.
+  TMovieFormat MovieDirFormat() const { return MovieFormatOf(std::string(".").append(MovieFormat)).value_or(TMovieFormat::Mp4); }
 };
 
 struct TParseResult {

@@ -6,7 +6,9 @@
 
 #include <QGuiApplication>
 
+#include "output/MovieEncoder.h"
 #include "qtcanvas/BoxPictures.h"
+#include "qtcanvas/MovieFrame.h"
 #include "qtcanvas/QtMessages.h"
 
 namespace quorvane {
@@ -23,18 +25,42 @@ class TBoxRunPictures : public TRunPictures {
     return Boxes.Save(MapPath, ChartPath);
   }
 
+  std::string OpenMovie(const std::string& Path, int Fps) override {
+    const std::optional<TMovieFormat> Format = MovieFormatOf(Path);
+    // The runner names its movies by their format, but the file under work may have a hidden name.
+    Movie = std::make_unique<TMovieEncoder>(Format ? *Format : MovieFormat, TMovieFrame::Width, TMovieFrame::Height, Fps);
+    return Movie->Open(Path);
+  }
+  std::string AddFrame(int Round, int Run) override {
+    if (!Movie) return "no movie is open";
+    TMovieFrame::ComposeInto(Frame, Boxes, TMovieFrame::Caption(Round, Run));
+    return Movie->Add(Frame.constBits(), static_cast<int>(Frame.bytesPerLine()));
+  }
+  std::string CloseMovie() override {
+    if (!Movie) return "no movie is open";
+    std::string Problem = Movie->Finish();
+    Movie.reset();
+    return Problem;
+  }
+
+  TMovieFormat MovieFormat = TMovieFormat::Mp4;
+
  private:
   TBoxPictures Boxes;
+  std::unique_ptr<TMovieEncoder> Movie;
+  QImage Frame;  // reused from frame to frame
 };
 
 }  // namespace
 
-TPicturesFactory MakeRunPicturesFactory(int& argc, char** argv) {
+TPicturesFactory MakeRunPicturesFactory(int& argc, char** argv, TMovieFormat MovieFormat) {
   FilterQtRuntimeDirNote();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   auto Application = std::make_shared<QGuiApplication>(argc, argv);
-  return [Application](const TModel& Model) -> std::unique_ptr<TRunPictures> {
-    return std::make_unique<TBoxRunPictures>(Model.State);
+  return [Application, MovieFormat](const TModel& Model) -> std::unique_ptr<TRunPictures> {
+    auto Pictures = std::make_unique<TBoxRunPictures>(Model.State);
+    Pictures->MovieFormat = MovieFormat;
+    return Pictures;
   };
 }
 

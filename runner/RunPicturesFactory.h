@@ -3,11 +3,14 @@
 #pragma once
 
 #include "experiment/RunPictures.h"
+#include "output/MovieEncoder.h"
 
 namespace quorvane {
 
 // Sets up what drawing text needs (a GUI application on the offscreen platform) once, and returns
-// a factory of pictures for the workers. argc and argv must outlive the returned factory.
-TPicturesFactory MakeRunPicturesFactory(int& argc, char** argv);
+// a factory of pictures for the workers. argc and argv must outlive the returned factory. Movies
+// are written in the format their path's extension names, else in MovieFormat (a hidden name
+// under work need not end in the target's extension).
+TPicturesFactory MakeRunPicturesFactory(int& argc, char** argv, TMovieFormat MovieFormat = TMovieFormat::Mp4);
 
 }  // namespace quorvane

@@ -64,9 +64,18 @@ struct TRunnerOutputs {
   TOutputSet::TId Csv = TOutputSet::None, Summary = TOutputSet::None, PartySummary = TOutputSet::None;
   TOutputSet::TId PngDir = TOutputSet::None, Map = TOutputSet::None, Chart = TOutputSet::None;
   TOutputSet::TId State = TOutputSet::None;
+  TOutputSet::TId Movie = TOutputSet::None, MovieDir = TOutputSet::None;
+  TRunFileNames MovieNames;
 };
 
-TRunnerOutputs AddOutputs(TOutputSet& Set, const TBatchOptions& Options, const TManifestRun& Run) {
+// The movies in --movie-dir: run-<n>.<ext>, n as wide as the sweep's last run number, so that the
+// names sort and every shard of a sweep names its runs alike.
+TRunFileNames MovieNames(const TBatchOptions& Options, uint64_t SweepRuns) {
+  return {.Suffixes = {std::string(".").append(MovieExtension(Options.MovieDirFormat()))},
+          .Width = static_cast<int>(std::to_string(SweepRuns).size())};
+}
+
+TRunnerOutputs AddOutputs(TOutputSet& Set, const TBatchOptions& Options, const TManifestRun& Run, uint64_t SweepRuns) {
   TRunnerOutputs Ids;
   Ids.Csv = Set.Add({"--csv", Options.CsvPath});
   Ids.Summary = Set.Add({"--summary", Options.SummaryPath});
@@ -85,12 +94,22 @@ TRunnerOutputs AddOutputs(TOutputSet& Set, const TBatchOptions& Options, const T
   Ids.State = Set.Add({.Flag = "--save-state",
                        .Path = HasLastRun ? Options.Settings.SaveStatePath : "",
                        .Kind = TOutputKind::Picture});
+  Ids.Movie = Set.Add({.Flag = "--movie", .Path = HasLastRun ? Options.Movie : "", .Kind = TOutputKind::Picture});
+  Ids.MovieNames = MovieNames(Options, SweepRuns);
+  Ids.MovieDir = Set.Add({.Flag = "--movie-dir",
+                          .Path = Options.MovieDir,
+                          .Kind = TOutputKind::PictureFolder,
+                          .FirstRun = Run.FirstRun,
+                          .RunCount = Run.RunCount,
+                          .ManifestName = PicturesManifestName(Run.ShardIndex, Run.ShardCount),
+                          .Names = Ids.MovieNames});
   return Ids;
 }
 
 // What the plan makes of the runs: the log without output files, the tables asked for, and the
 // pictures written where the output set says.
-void PlanOutputs(TSweepPlan& Plan, TOutputSet& Set, const TRunnerOutputs& Ids, bool LogMode, int& argc, char** argv) {
+void PlanOutputs(TSweepPlan& Plan, TOutputSet& Set, const TRunnerOutputs& Ids, const TBatchOptions& Options,
+                 bool LogMode, int& argc, char** argv) {
   Plan.Wants = {LogMode, Ids.Csv != TOutputSet::None, Ids.Summary != TOutputSet::None,
                 Ids.PartySummary != TOutputSet::None};
   Plan.RowsAsText = true;
@@ -105,8 +124,13 @@ void PlanOutputs(TSweepPlan& Plan, TOutputSet& Set, const TRunnerOutputs& Ids, b
     Plan.SaveStatePath = Set.WritePath(Ids.State);
     Plan.StateDigest = [](std::string_view Bytes) { return Sha256Hex(Bytes); };
   }
-  if (Plan.RunPicturePaths || !Plan.LastMapPath.empty() || !Plan.LastChartPath.empty())
-    Plan.Pictures = MakeRunPicturesFactory(argc, argv);
+  if (Ids.Movie != TOutputSet::None) Plan.MoviePath = Set.WritePath(Ids.Movie);
+  if (Ids.MovieDir != TOutputSet::None)
+    Plan.RunMoviePath = [Folder = Set.WritePath(Ids.MovieDir), Names = Ids.MovieNames](uint64_t RunNumber) {
+      return Folder + "/" + Names.Name(RunNumber, 0);
+    };
+  Plan.MovieFps = Options.Fps;
+  if (WantsPictures(Plan)) Plan.Pictures = MakeRunPicturesFactory(argc, argv, Options.MovieDirFormat());
 }
 
 // After an interrupt or a failure: nothing is committed, and the status says why.
@@ -138,14 +162,14 @@ int RunSweepCommand(TBatchOptions& Options, int argc, char** argv) {
   TManifestRun Run = SweepManifestRun(Settings, Plan, "quorvane-batch", {argv, argv + argc});
 
   TOutputSet Outputs({.Force = Options.Force, .CleanStale = Options.CleanStale});
-  const TRunnerOutputs Ids = AddOutputs(Outputs, Options, Run);
+  const TRunnerOutputs Ids = AddOutputs(Outputs, Options, Run, Sweep.Size() * static_cast<uint64_t>(Settings.Runs));
   if (std::string Problem = Outputs.Prepare(); !Problem.empty()) return Fail(2, Problem);
   for (const std::string& Note : Outputs.StaleNotes()) std::fprintf(stderr, "quorvane-batch: %s\n", Note.c_str());
   // Printed beside the log a person reads, so that the run can be repeated with --seed; the
   // manifests record it in any case.
   if (Settings.SeedFromClock && LogMode)
     std::fprintf(stderr, "seed: %u\n", static_cast<unsigned>(Settings.Axes.Seeds.front()));
-  PlanOutputs(Plan, Outputs, Ids, LogMode, argc, argv);
+  PlanOutputs(Plan, Outputs, Ids, Options, LogMode, argc, argv);
 
   const auto Table = [&](TOutputSet::TId Id, const char* Flag, const std::string& Path) {
     return TTableSink{Id == TOutputSet::None ? nullptr : &Outputs.Stream(Id), Flag, Path};

@@ -12,10 +12,11 @@ packages=(
   parallel
   munge slurmctld slurmd slurm-client iproute2 procps
   libssl-dev nlohmann-json3-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   file dpkg-dev help2man lintian desktop-file-utils appstream mmdebstrap
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-pil
   python3-dask python3-distributed python3-matplotlib python3-tqdm
-  python3-nbformat python3-nbclient python3-ipykernel python3-pyqt6
+  python3-nbformat python3-nbclient python3-ipykernel python3-pyqt6 python3-ipywidgets
 )
 
 if [ "${1:-}" = --list ]; then

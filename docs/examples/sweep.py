@@ -49,3 +49,10 @@ run = population.run(rounds=50)
 display(population.map_image(), run.chart_image())
 run.frame().pivot(index="round", columns="party", values="votes").plot(title="votes by round")
 plt.show()
+
+# %% [markdown]
+# The same run as a movie, played inline, and a slider over its rounds with the parties' votes:
+
+# %%
+display(run.animation())
+run.explore()

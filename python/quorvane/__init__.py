@@ -215,10 +215,32 @@ class Run:
     def _repr_png_(self):
         return self.chart_image()._repr_png_()
 
+    def frames(self, stack=False):
+        """The run's movie frames (the chart and the map side by side, the round under the chart): the
+        start, then after every round, as a lazy sequence of (H, W, 3) uint8 arrays painted when asked
+        for, or with stack=True one (frames, H, W, 3) array."""
+        sequence = _movie.Frames(self)
+        return sequence.stack() if stack else sequence
+
+    def save_movie(self, path, fps=10):
+        """Writes the run's movie to path, in the format of its extension (.mp4, .webm, .gif), with the
+        bytes ``quorvane-batch --movie`` writes for the same run."""
+        return _movie.save_movie(self, path, fps)
+
+    def animation(self, fps=10, format="mp4"):
+        """The run's movie for Jupyter to show inline, as an HTML5 video (format "mp4" or "webm") or a
+        GIF (format="gif")."""
+        return _movie.animation(self, fps, format)
+
+    def explore(self):
+        """In a notebook, a slider over the rounds showing the map, the chart and the parties' votes at
+        each; elsewhere it says so in one line."""
+        return _movie.explore(self)
+
     @property
     def settings(self):
-        """The run's settings as it was made: rounds, popularity, rules, vote_model, stop_when_still, burn_in,
-        cycle_window."""
+        """The run's settings as it was made: rounds, popularity, rules, vote_model, stop_when_still, trace,
+        burn_in, cycle_window."""
         return dict(self._record.settings)
 
     def __repr__(self):
@@ -502,3 +524,4 @@ sweep.__doc__ = _docstring(
                              "replace an earlier state file.")])
 
 from .cluster import dask_sweep  # noqa: E402  (needs sweep above)
+from . import movie as _movie  # noqa: E402

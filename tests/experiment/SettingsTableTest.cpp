@@ -127,7 +127,7 @@ TEST(SettingsTable, BothFrontEndsReadTheSameTypedSettings) {
          S.Axes.PopularityRules = {VotesDependent, Constant};
        }},
       // Each occurrence of an axis adds its values, in order.
-      {{{"parties", {"10", "2,1"}}}, [](auto& S) { S.Axes.Parties = {10, 2, 1}; }},
+      {{{"parties", {"10,2,1"}}}, [](auto& S) { S.Axes.Parties = {10, 2, 1}; }},
       {{{"voters", {"0,1000000"}}, {"rounds", {"1,1000000"}}},
        [](auto& S) {
          S.Axes.Voters = {0, 1000000};
@@ -138,7 +138,6 @@ TEST(SettingsTable, BothFrontEndsReadTheSameTypedSettings) {
          S.Axes.Parties = {3};
          S.StartCells = {{1, 1}, {50, 50}, {25, 3}};
        }},
-      {{{"start", {""}}}, [](auto&) {}},
       // A rule set names one rule for every party, or one per party; the sets of one text and of
       // each occurrence are taken in order.
       {{{"rules", {"hunter,climber+sticker"}}, {"parties", {"2"}}},
@@ -146,7 +145,7 @@ TEST(SettingsTable, BothFrontEndsReadTheSameTypedSettings) {
          S.Axes.RuleSets = {RuleSetOf({Hunter}), RuleSetOf({Climber, Sticker})};
          S.Axes.Parties = {2};
        }},
-      {{{"rules", {"predator", "aggregator,sticker"}}},
+      {{{"rules", {"predator,aggregator,sticker"}}},
        [](auto& S) { S.Axes.RuleSets = {RuleSetOf({Predator}), RuleSetOf({Aggregator}), RuleSetOf({Sticker})}; }},
       {{{"parties", {"10"}},
         {"rules", {"climber+sticker+aggregator+hunter+predator+predator+hunter+aggregator+sticker+climber"}}},
@@ -275,7 +274,7 @@ TEST(SettingsTable, BothFrontEndsRefuseWithTheSameMessageApartFromTheNames) {
       {{{"parties", {"2,3"}}, {"rules", {"hunter+sticker"}}},
        "{rules}: 'hunter+sticker' names 2 rules, one per party, but {parties} 3 makes runs of 3 parties; give one "
        "rule per party, or one rule for every party"},
-      {{{"parties", {"3", "2"}}, {"rules", {"climber,hunter+sticker+predator"}}},
+      {{{"parties", {"3,2"}}, {"rules", {"climber,hunter+sticker+predator"}}},
        "{rules}: 'hunter+sticker+predator' names 3 rules, one per party, but {parties} 2 makes runs of 2 parties; "
        "give one rule per party, or one rule for every party"},
       {{{"parties", {"4"}}, {"rules", {"hunter,hunter+aggregator+predator+sticker,sticker+sticker"}}},
@@ -285,7 +284,7 @@ TEST(SettingsTable, BothFrontEndsRefuseWithTheSameMessageApartFromTheNames) {
       {{{"vote_model", {"nearest"}}, {"popularity", {"votes"}}},
        "{vote_model}: nearest cannot be given with {popularity} votes: the popularity weights are defined for the "
        "probabilistic vote model only; make a sweep of each"},
-      {{{"vote_model", {"probabilistic,nearest"}}, {"popularity", {"constant", "votes"}}},
+      {{{"vote_model", {"probabilistic,nearest"}}, {"popularity", {"constant,votes"}}},
        "{vote_model}: nearest cannot be given with {popularity} votes: the popularity weights are defined for the "
        "probabilistic vote model only; make a sweep of each"},
       // A bad value is reported before what only the whole can tell.
@@ -302,8 +301,12 @@ TEST(SettingsTable, BothFrontEndsRefuseWithTheSameMessageApartFromTheNames) {
        "{seeds}: 'x' is not a seed (0 to 4294967295 in decimal digits, no sign or leading zero)"},
       {{{"voters", {"x"}}, {"electorate", {"voters.csv"}}},
        "{voters}: 'x' is not accepted; give a whole number from 0 to 1000000" + Digits},
+      // An empty value is refused as every other empty value is, not read as "no cells".
+      {{{"start", {""}}},
+       "{start}: '' is not accepted; give one column,row pair per party separated by ';', e.g. \"1,1;50,50\""},
       // The file is read last, once everything else is right.
-      {{{"electorate", {"no-such-voters.csv"}}}, "{electorate}: no-such-voters.csv: cannot be opened"},
+      {{{"electorate", {"no-such-voters.csv"}}},
+       "{electorate}: 'no-such-voters.csv': cannot be opened (No such file or directory)"},
       {{{"electorate", {"no-such-voters.csv"}}, {"parties", {"2"}}, {"start", {"1,1"}}},
        "{start}: 1 start cells for 2 parties"},
   };

@@ -16,6 +16,7 @@ bin/quorvane-batch
 lib/python3/dist-packages/quorvane/__init__.py
 lib/python3/dist-packages/quorvane/_core$suffix
 lib/python3/dist-packages/quorvane/cluster.py
+lib/python3/dist-packages/quorvane/movie.py
 share/applications/io.github.quorvane.Quorvane.desktop
 share/doc/python3-quorvane/MODEL.md
 share/doc/python3-quorvane/changelog.gz

@@ -44,9 +44,13 @@ def test_the_notebooks_are_committed_without_outputs():
         assert all(not cell.get("outputs") for cell in notebook.cells if cell.cell_type == "code"), path.name
 
 
-# The sweep's two matplotlib figures, the map and the chart; the tournament's three figures.
-@pytest.mark.parametrize("name, least_pictures", [("sweep.ipynb", 4), ("tournament.ipynb", 3)])
-def test_the_notebook_executes_and_shows_its_pictures(tmp_path, name, least_pictures):
+# The sweep's two matplotlib figures, the map and the chart, its run as an inline movie and the
+# slider over its rounds; the tournament's three figures.
+@pytest.mark.parametrize("name, least_pictures, shown", [
+    ("sweep.ipynb", 4, ("<video", "application/vnd.jupyter.widget-view+json")),
+    ("tournament.ipynb", 3, ()),
+])
+def test_the_notebook_executes_and_shows_its_pictures(tmp_path, name, least_pictures, shown):
     notebook = nbformat.read(EXAMPLES / name, as_version=4)
     os.environ.setdefault("PYDEVD_DISABLE_FILE_VALIDATION", "1")  # the kernel's debugger note on frozen modules
     WidgetClient(notebook, timeout=600, kernel_name="python3", resources={"metadata": {"path": str(tmp_path)}}).execute()
@@ -54,6 +58,9 @@ def test_the_notebook_executes_and_shows_its_pictures(tmp_path, name, least_pict
     assert not [output for output in outputs if output.output_type == "error"]
     pictures = [output for output in outputs if "image/png" in output.get("data", {})]
     assert len(pictures) >= least_pictures
+    for what in shown:
+        assert any(what in output.get("data", {}) or what in output.get("data", {}).get("text/html", "")
+                   for output in outputs), what
 
 
 def test_the_script_runs(tmp_path):

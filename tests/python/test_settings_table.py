@@ -149,7 +149,7 @@ def test_a_seed_from_the_clock_is_the_populations_seed():
 
 
 RUN_DEFAULTS = dict(rounds=50, popularity="constant", rules="climber", vote_model="probabilistic", stop_when_still=False,
-                    burn_in=0, cycle_window=64)
+                    trace=False, burn_in=0, cycle_window=64)
 
 
 @pytest.mark.parametrize("keywords, expected", [
@@ -158,6 +158,7 @@ RUN_DEFAULTS = dict(rounds=50, popularity="constant", rules="climber", vote_mode
     (dict(rounds=[4], popularity=["votes"], stop_when_still=True), dict(rounds=4, popularity="votes",
                                                                           stop_when_still=True)),
     (dict(rounds="3"), dict(rounds=3)),
+    (dict(rounds=3, trace=True), dict(rounds=3, trace=True)),
     # A run's rules: one word, a set joined by '+', or a list of one rule per party.
     (dict(rounds=3, rules="predator"), dict(rounds=3, rules="predator")),
     (dict(rounds=3, rules="hunter+sticker", vote_model="nearest"), dict(rounds=3, rules="hunter+sticker",
