@@ -49,9 +49,9 @@ class TUtilityColumns {
   // The fewest columns the cache works with: those of one count, and one to spare.
   static constexpr int LeastSlots = MaxParties + MaxTrials + 1;
   // Columns worked out again (their cell was kept before and given away) per fresh slot. Faulting a
-  // fresh column's pages in costs as much as working out 3 (bare metal) to 20 (a virtual machine)
-  // columns: the pool pays that many refills before it buys a slot, whose pages then serve every
-  // later run. The count carries over to new voters, so a long sweep grows the pool it needs.
+  // fresh column's pages in cost as much as working out about 20 columns on the machine measured (a
+  // virtual machine; less on bare metal): the pool pays some refills before it buys a slot, whose
+  // pages then serve every later run. The count carries over to new voters, so a sweep grows it.
   static constexpr int GrowthRefills = 8;
   // Cells whose column and row both lie in 0 .. CellRange - 1 can be kept; every cell of the grid can.
   static constexpr int CellRange = 64;
