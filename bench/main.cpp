@@ -1,9 +1,10 @@
 // quorvane_bench: Google Benchmark's own main, except that the same program also serves as the
-// child process of the peak memory measurement.
+// child process of the peak memory and large electorate measurements.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
 
+#include "LargeElectorates.h"
 #include "PeakMemory.h"
 #include "ShardCost.h"
 #include "VoteModel.h"
@@ -13,9 +14,11 @@
 int main(int argc, char** argv) {
   using namespace quorvane::bench;
   if (argc >= 2 && std::string_view(argv[1]) == PeakMemoryChildFlag) return RunPeakMemoryChild(argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == LargeElectorateChildFlag) return RunLargeElectorateChild(argc, argv);
   RegisterWorkloadBenchmarks();
   RegisterVoterScalingBenchmarks();
   RegisterPeakMemoryBenchmarks();
+  RegisterLargeElectorateBenchmarks();
   RegisterShardCostBenchmarks();
   RegisterVoteModelBenchmarks();
   benchmark::Initialize(&argc, argv);

@@ -3,7 +3,7 @@
 // of the model, what makes answering them fast: each cell's column of squared utilities (the utility
 // cache) and the answers it has already given (the memory of results). Both answers are pure
 // functions of the voters, the parties' cells and, for a count, the popularities, so reusing either
-// changes no bit of any result. Everything is of fixed size and allocated once, when the model is made.
+// changes no bit of any result. The columns' pools are mapped once and kept (PagePool.h).
 //
 // With pruning (the default), a turn's decision is worked out rather than all its totals: approximate
 // trial totals in single precision with a rigorous error bound (ApproxKernels.h) rule out every cell

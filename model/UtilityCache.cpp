@@ -1,21 +1,16 @@
-// Eviction scans the slots for the oldest use. That happens at most once per new cell, a few hundred
-// times in a run, and is cheap next to working out the column; in exchange the columns handed out
-// within one count (at most MaxParties + MaxTrials of them, all younger than every other slot) can
-// never evict one another, as long as the pool has more slots than that (LeastSlots).
+// A new cell looks for its slot by a scan over the touched slots: for a free one, and for the oldest
+// use. That happens at most once per new cell, a few hundred times in a run, and is cheap next to
+// working out the column; in exchange the columns handed out within one count (at most MaxParties +
+// MaxTrials of them, all younger than every other slot) can never evict one another, as long as the
+// pool has more touched slots than that, which it grows to before it evicts anything (LeastSlots).
 //
-// The pool is asked to live on huge pages where the system offers them: a run touches some twenty
-// megabytes of it for the first time, and thousands of small page faults would cost more than the
-// columns themselves. It is only advice; with small pages the results are the same. The pool is
-// allocated at the first binding that needs it and kept while it is large enough.
+// The pool and the voters' pixels live in page pools (PagePool.h) mapped at the first binding that
+// needs them and kept while they are large enough, so a sweep's worker maps them once. Which slot a
+// column takes, and whether it was evicted and worked out again, changes no bit of any result: a
+// column is a pure function of the voters and its cell.
 #include "UtilityCache.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include "ApproxKernels.h"
 #include "ShareKernels.h"
@@ -29,18 +24,6 @@ static_assert(KernelLanes * sizeof(double) == 64, "a column of whole vectors is 
 static_assert(TUtilityCache::Lanes == KernelLanes && TApproxUtilityCache::Lanes == ApproxLanes);
 static_assert(TUtilityCache::LeastSlots <= TUtilityCache::Slots);
 
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-
-std::size_t RoundUp(std::size_t Bytes, std::size_t Unit) { return (Bytes + Unit - 1) / Unit * Unit; }
-
-template <class TPointer>
-TPointer Allocate(std::size_t Bytes, std::size_t Alignment) {
-  auto* Memory = static_cast<typename TPointer::element_type*>(
-      std::aligned_alloc(Alignment, RoundUp(std::max<std::size_t>(Bytes, 1), Alignment)));
-  if (Memory == nullptr) throw std::bad_alloc();
-  return TPointer(Memory);
-}
-
 }  // namespace
 
 template <class T>
@@ -48,45 +31,64 @@ void TUtilityColumns<T>::Drop() {
   SlotOfCell.fill(-1);
   CellOfSlot.fill(-1);
   LastUse.fill(0);
+  Seen.fill(false);
   Clock = 0;
 }
 
 template <class T>
 bool TUtilityColumns<T>::Adopt(const TModelState& State, std::size_t BudgetBytes) {
   const int32_t Count = State.VoterCount;
+  const double* X = VoterXs();
+  const double* Y = VoterYs();
   bool Same = Count == AdoptedCount && BudgetBytes == AdoptedBudget;
-  for (int32_t j = 0; Same && j < Count; ++j)
-    Same = VoterX[j] == State.Voters[j + 1].X && VoterY[j] == State.Voters[j + 1].Y;
+  for (int32_t j = 0; Same && j < Count; ++j) Same = X[j] == State.Voters[j + 1].X && Y[j] == State.Voters[j + 1].Y;
   if (Same) return false;
 
   const std::size_t Length = static_cast<std::size_t>((Count + Lanes - 1) / Lanes * Lanes);
-  if (Length != ColumnLength || !VoterX) {
-    VoterX = Allocate<TDoubles>(Length * sizeof(double), 64);
-    VoterY = Allocate<TDoubles>(Length * sizeof(double), 64);
-  }
+  VoterX.Reserve(Length * sizeof(double));
+  VoterY.Reserve(Length * sizeof(double));
+  VoterX.Touch(Length * sizeof(double));
+  VoterY.Touch(Length * sizeof(double));
+  auto* NewX = static_cast<double*>(VoterX.Data());
+  auto* NewY = static_cast<double*>(VoterY.Data());
   ColumnLength = Length;
   AdoptedCount = Count;
   AdoptedBudget = BudgetBytes;
   for (std::size_t j = 0; j < Length; ++j) {
     const bool InPlay = j < static_cast<std::size_t>(Count);
-    VoterX[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].X : 0;
-    VoterY[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].Y : 0;
+    NewX[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].X : 0;
+    NewY[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].Y : 0;
   }
 
   const std::size_t ColumnBytes = std::max<std::size_t>(Length * sizeof(T), 1);
   SlotsInUse = static_cast<int>(std::min<std::size_t>(Slots, BudgetBytes / ColumnBytes));
   if (!Usable()) SlotsInUse = 0;
-  const std::size_t Needed = Length * SlotsInUse * sizeof(T);
-  if (Needed > PoolBytes) {
-    Pool.reset();
-    PoolBytes = RoundUp(Needed, HugePage);
-    Pool = Allocate<decltype(Pool)>(PoolBytes, HugePage);
-#ifdef MADV_HUGEPAGE
-    madvise(Pool.get(), PoolBytes, MADV_HUGEPAGE);
-#endif
-  }
+  if (SlotsInUse > 0) Pages.Reserve(Length * static_cast<std::size_t>(SlotsInUse) * sizeof(T));
   Drop();
   return true;
+}
+
+template <class T>
+int TUtilityColumns<T>::TouchedSlots() const {
+  const std::size_t ColumnBytes = ColumnLength * sizeof(T);
+  if (ColumnBytes == 0) return 0;
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(SlotsInUse), Pages.TouchedBytes() / ColumnBytes));
+}
+
+template <class T>
+int TUtilityColumns<T>::TakeSlot(int Cell) {
+  const int Touched = TouchedSlots();
+  int Oldest = -1;
+  for (int s = 0; s < Touched; ++s) {
+    if (CellOfSlot[s] < 0) return s;
+    if (Oldest < 0 || LastUse[s] < LastUse[Oldest]) Oldest = s;
+  }
+  if (Seen[Cell]) ++RefillsOwed;
+  const bool Grow = Touched < SlotsInUse && (Touched < LeastSlots || RefillsOwed >= GrowthRefills);
+  if (!Grow) return Oldest;
+  RefillsOwed = 0;
+  Pages.Touch((static_cast<std::size_t>(Touched) + 1) * ColumnLength * sizeof(T));
+  return Touched;
 }
 
 template <class T>
@@ -94,15 +96,16 @@ const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row)
   const int Cell = Column * CellRange + Row;
   int Slot = SlotOfCell[Cell];
   if (Slot < 0) {
-    Slot = static_cast<int>(std::min_element(LastUse.begin(), LastUse.begin() + SlotsInUse) - LastUse.begin());
+    Slot = TakeSlot(Cell);
+    Seen[Cell] = true;
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);
     SlotOfCell[Cell] = static_cast<int16_t>(Slot);
-    FillColumn(Path, VoterX.get(), VoterY.get(), AdoptedCount, Column, Row, Pool.get() + Slot * ColumnLength);
+    FillColumn(Path, VoterXs(), VoterYs(), AdoptedCount, Column, Row, this->Slot(Slot));
     ++FillCount;
   }
   LastUse[Slot] = ++Clock;
-  return Pool.get() + Slot * ColumnLength;
+  return this->Slot(Slot);
 }
 
 template class TUtilityColumns<double>;

@@ -2,11 +2,15 @@
 // parties of a run keep to a few hundred cells near the crowd. So the engine keeps, per cell, the
 // column of every voter's squared utility and reuses it across turns and rounds: a trial count then
 // divides only once per voter and trial cell, for the share. The pool of columns is sized from a
-// byte budget: as many columns as the budget holds at the voters' number, at most Slots; the least
-// recently used column gives way when a new cell is needed. Pages of slots never used are never
-// touched, so the resident memory grows only with the cells really visited and never beyond the
-// budget, however many voters there are. A budget too small for the columns of one count switches
-// the cache off: the engine then works the columns out stretch by stretch, with the same results.
+// byte budget: as many columns as the budget holds at the voters' number, at most Slots. Memory is
+// the dear part at large electorates (a fresh page costs about ten times the arithmetic that fills
+// it; PagePool.h), so the pool is used from its start and grows only when it has shown itself too
+// small: a cell asked for the first time takes the least recently used column, and the pool gains a
+// fresh slot only for every GrowthRefills columns worked out again after they were given away. The
+// pages already touched are kept across runs and populations and used first, so the resident memory
+// follows the columns a run really keeps going back to, never the budget. A budget
+// too small for the columns of one count switches the cache off: the engine then works the columns
+// out stretch by stretch, with the same results.
 //
 // The columns belong to one set of voters. Adopt compares the voters with the copy it took last time
 // and drops every column on any difference, so a reset, or voters changed by hand, can never meet a
@@ -22,10 +26,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 #include "ModelState.h"
+#include "PagePool.h"
 #include "SimdPath.h"
 #include "TrialCells.h"
 
@@ -45,6 +48,11 @@ class TUtilityColumns {
   static constexpr int Slots = 320;
   // The fewest columns the cache works with: those of one count, and one to spare.
   static constexpr int LeastSlots = MaxParties + MaxTrials + 1;
+  // Columns worked out again (their cell was kept before and given away) per fresh slot. Faulting a
+  // fresh column's pages in cost as much as working out about 20 columns on the machine measured (a
+  // virtual machine; less on bare metal): the pool pays some refills before it buys a slot, whose
+  // pages then serve every later run. The count carries over to new voters, so a sweep grows it.
+  static constexpr int GrowthRefills = 8;
   // Cells whose column and row both lie in 0 .. CellRange - 1 can be kept; every cell of the grid can.
   static constexpr int CellRange = 64;
 
@@ -70,39 +78,41 @@ class TUtilityColumns {
 
   // The adopted voters' pixels, zero from their number up to the columns' length (a whole number of
   // the widest vectors).
-  const double* VoterXs() const { return VoterX.get(); }
-  const double* VoterYs() const { return VoterY.get(); }
+  const double* VoterXs() const { return static_cast<const double*>(VoterX.Data()); }
+  const double* VoterYs() const { return static_cast<const double*>(VoterY.Data()); }
 
   // Columns worked out since construction.
   uint64_t Fills() const { return FillCount; }
-  // Columns the pool holds at the adopted voters' number and budget.
+  // Columns the pool may hold at the adopted voters' number and budget.
   int SlotCount() const { return SlotsInUse; }
+  // Columns whose pages have been touched: the slots the pool uses at the adopted voters' number.
+  int TouchedSlots() const;
+  // Bytes of the pool's pages touched since it was mapped (they stay resident).
+  std::size_t TouchedBytes() const { return Pages.TouchedBytes(); }
 
  private:
   void Drop();
+  // The slot for cell Cell: a free touched one, a fresh one while the pool is too small, or the
+  // least recently used one.
+  int TakeSlot(int Cell);
+  T* Slot(int s) const { return static_cast<T*>(Pages.Data()) + static_cast<std::size_t>(s) * ColumnLength; }
 
-  // Memory from aligned_alloc goes back through free.
-  template <class E>
-  struct TFree {
-    void operator()(E* Memory) const { std::free(Memory); }
-  };
-  using TDoubles = std::unique_ptr<double[], TFree<double>>;
-
-  std::unique_ptr<T[], TFree<T>> Pool;  // SlotsInUse columns, left untouched until used
-  std::size_t PoolBytes = 0;
+  TPagePool Pages;  // SlotsInUse columns, touched from the start as the pool grows
   std::size_t ColumnLength = 0;  // the adopted voters, rounded up to whole vectors
   int SlotsInUse = 0;
   std::array<int16_t, CellRange * CellRange> SlotOfCell{};  // -1: not kept
   std::array<int16_t, Slots> CellOfSlot{};                  // -1: free
   std::array<uint64_t, Slots> LastUse{};
+  std::array<bool, CellRange * CellRange> Seen{};  // cells kept since the binding, evicted or not
+  int RefillsOwed = 0;  // columns worked out again since the pool last grew, over every binding
   uint64_t Clock = 0;
   uint64_t FillCount = 0;
 
   // The voters the columns belong to: their number and their pixels, zero up to ColumnLength.
   int32_t AdoptedCount = -1;
   std::size_t AdoptedBudget = 0;
-  TDoubles VoterX;
-  TDoubles VoterY;
+  TPagePool VoterX;
+  TPagePool VoterY;
 };
 
 extern template class TUtilityColumns<double>;

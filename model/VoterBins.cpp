@@ -37,7 +37,7 @@ void TVoterBins::Build(const TModelState& State) {
   MinY.fill(std::numeric_limits<double>::infinity());
   MaxX.fill(-std::numeric_limits<double>::infinity());
   MaxY.fill(-std::numeric_limits<double>::infinity());
-  std::vector<int32_t> BlockOfVoter(static_cast<std::size_t>(VoterCount));
+  BlockOfVoter.resize(static_cast<std::size_t>(VoterCount));
   for (int32_t j = 0; j < VoterCount; ++j) {
     const TVoter& Voter = State.Voters[j + 1];
     const int Block = BlockOf(Voter.X) * Side + BlockOf(Voter.Y);

@@ -39,6 +39,7 @@ class TVoterBins {
   std::array<double, Side * Side> MinX{}, MaxX{}, MinY{}, MaxY{};
   std::vector<int> Occupied;    // the blocks that hold a voter
   std::vector<uint64_t> Marked;  // one bit per voter, for merging blocks back into voter order
+  std::vector<int32_t> BlockOfVoter;  // scratch of Build, kept so a new population reuses its pages
 };
 
 }  // namespace quorvane
