@@ -17,7 +17,7 @@ enum class TColumnType {
   Whole,  // a count or a cell coordinate, present in every row
   Real,   // a double, or nothing (a mean without voters, a party the run did not have)
   Word,   // a setting named rather than counted
-  Truth,  // yes or no, present in every row: "true" or "false" in the CSV, as pandas and R read them
+  Truth,  // yes or no, present in every row: "TRUE" or "FALSE" in the CSV, which R reads as logical and pandas as bool
 };
 
 template <typename TRow>

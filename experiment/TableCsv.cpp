@@ -50,7 +50,7 @@ void AppendFields(std::string& Text, const TTableColumns<TRow>& Columns, const T
         Text += Column.Word(Row);
         break;
       case TColumnType::Truth:
-        Text += Column.Truth(Row) ? "true" : "false";
+        Text += Column.Truth(Row) ? "TRUE" : "FALSE";
         break;
     }
   }

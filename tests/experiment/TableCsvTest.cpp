@@ -110,8 +110,9 @@ TEST(TableCsv, TheRulesAndTheVoteModelAreWrittenAsTheSettingsNameThem) {
   EXPECT_EQ(Line.at("rules"), "hunter+aggregator+predator");
   EXPECT_EQ(Line.at("vote_model"), "probabilistic");
   EXPECT_EQ(Line.at("misery"), "1234.5");
-  // The long-run columns: a yes or no as pandas and R read one, a missing average or cycle as nothing.
-  EXPECT_EQ(Line.at("settled"), "false");
+  // The long-run columns: a yes or no as R reads a logical (pandas a bool), a missing average or cycle as
+  // nothing.
+  EXPECT_EQ(Line.at("settled"), "FALSE");
   EXPECT_EQ(Line.at("cycle_length"), "");
   EXPECT_EQ(Line.at("avg_eccentricity"), "");
   Summary.LongRun = {.AverageEffectiveParties = 2.5, .AverageEccentricity = 0.375, .AverageMeanNearestDistance = 17.0,
@@ -120,7 +121,7 @@ TEST(TableCsv, TheRulesAndTheVoteModelAreWrittenAsTheSettingsNameThem) {
   EXPECT_EQ(Line.at("avg_effective_parties"), "2.5");
   EXPECT_EQ(Line.at("avg_eccentricity"), "0.375");
   EXPECT_EQ(Line.at("avg_mean_nearest_distance"), "17");
-  EXPECT_EQ(Line.at("settled"), "true");
+  EXPECT_EQ(Line.at("settled"), "TRUE");
   EXPECT_EQ(Line.at("cycle_length"), "12");
   // One rule for every party, and a run without voters: no misery, no mean share.
   Summary.Settings.Rules = RuleSetOf({Sticker});

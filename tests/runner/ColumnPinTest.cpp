@@ -90,7 +90,7 @@ const TPinnedColumns LongRunColumns = {
     {"avg_effective_parties", "a858877a6ff1e078b57dceb3b1bcfa2484601d090f9c11de6162c4a00ab7e949"},
     {"avg_eccentricity", "0f86ef5d202aa0e82cc463086c25e06259db0fd0b0f89a54b9837fd0d30a74a5"},
     {"avg_mean_nearest_distance", "99c83ac9223f5c21657ecfc9a188a8102c182d34c390b5ce2c84ec79a5bf6580"},
-    {"settled", "11bfb518bf82c431c24e9985c867322d6051f8ea00e17811382e227f44d7264b"},
+    {"settled", "04a81d59ee72501a50b9b6082fc98de8374a1219181c4fa92b58f053ae966ddb"},
     {"cycle_length", "552d4f981d02d91863811cb2c6cda85d46631b43bfd2b6f368c993c1ea2b771b"},
 };
 
