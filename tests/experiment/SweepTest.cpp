@@ -237,5 +237,27 @@ TEST(SeedList, SpansJoinConsecutiveSeeds) {
   for (const TCase& Case : Cases) EXPECT_EQ(SeedSpans(Case.Seeds), Case.Spans);
 }
 
+// The seeds a list yields, one by one, against the list written out: the index-th seed is found in
+// the right span at every span's edges (a lower_bound for the upper_bound would give the next span's
+// first seed at each span's last index), for spans of one seed and of many, in the order given.
+TEST(SeedList, EverySeedItYieldsIsTheOneWrittenAtItsPlace) {
+  for (const char* Text : {"5", "1..3", "7,3,9", "1..3,10,20..22,4", "4294967290..4294967295,0..2", "9,8,7..9"}) {
+    SCOPED_TRACE(Text);
+    std::string Error;
+    const std::optional<TSeedList> List = ParseSeedList(Text, Error);
+    ASSERT_TRUE(List) << Error;
+    std::vector<uint32_t> Expected;
+    for (const TSeedSpan& Span : List->Spans())
+      for (uint64_t Seed = Span.First; Seed <= Span.Last; ++Seed) Expected.push_back(static_cast<uint32_t>(Seed));
+    ASSERT_EQ(List->size(), Expected.size());
+    for (std::size_t i = 0; i < Expected.size(); ++i) EXPECT_EQ((*List)[i], Expected[i]) << "index " << i;
+  }
+  // And against the text itself, for one list.
+  std::string Error;
+  const TSeedList Mixed = *ParseSeedList("1..3,10,20..22,4", Error);
+  const std::vector<uint32_t> Written = {1, 2, 3, 10, 20, 21, 22, 4};
+  for (std::size_t i = 0; i < Written.size(); ++i) EXPECT_EQ(Mixed[i], Written[i]) << "index " << i;
+}
+
 }  // namespace
 }  // namespace quorvane
