@@ -78,8 +78,14 @@ std::unique_ptr<TModel> PopulatedModel(const TEngineSettings& Settings, int Dist
   return Model;
 }
 
+// Every party's trial counts and move, and the count: each asked before and after a change of the
+// voters, so that an answer remembered for the old voters (a turn's totals, a turn's decision, a
+// count) and given for the new ones is found.
 void ExpectEverythingAsPlain(TModel& Model) {
-  for (int p = 1; p <= Model.State.PartyCount; ++p) ExpectNeighbourhoodAsPlain(Model, p);
+  for (int p = 1; p <= Model.State.PartyCount; ++p) {
+    ExpectNeighbourhoodAsPlain(Model, p);
+    ExpectBestMoveAsPlain(Model, p);
+  }
   ExpectCountAsPlain(Model, 0);
 }
 
