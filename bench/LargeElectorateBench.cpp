@@ -9,10 +9,7 @@
 #include "LargeElectorates.h"
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "LogDisplay.h"
 #include "VoterScaling.h"
 #include "model/Simulation.h"
-
-extern char** environ;
 
 namespace quorvane::bench {
 
@@ -51,29 +47,11 @@ TChildCost RunChild(const TElectorateCase& Case) {
   const std::vector<std::string> Arguments = {"quorvane_bench", std::string(LargeElectorateChildFlag),
                                               std::to_string(Case.Voters), std::to_string(Case.Runs),
                                               std::to_string(Case.CacheMiB)};
-  std::vector<char*> Argv;
-  for (const std::string& Argument : Arguments) Argv.push_back(const_cast<char*>(Argument.c_str()));
-  Argv.push_back(nullptr);
   TChildCost Cost;
-  int Pipe[2];
-  if (pipe(Pipe) != 0) return Cost;
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-  pid_t Child = 0;
-  const int Spawned = posix_spawn(&Child, "/proc/self/exe", &Actions, nullptr, Argv.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  close(Pipe[1]);
-  std::string Output;
-  char Buffer[256];
-  for (ssize_t Read; (Read = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Output.append(Buffer, static_cast<std::size_t>(Read));
-  close(Pipe[0]);
-  int Status = 0;
-  rusage Usage{};
-  if (Spawned != 0 || wait4(Child, &Status, 0, &Usage) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
-    return Cost;
-  const long PeakKiB = std::atol(Output.c_str());
+  const TChildRun Child = RunSelf(Arguments);
+  if (!Child.Ran) return Cost;
+  const rusage& Usage = Child.Usage;
+  const long PeakKiB = std::atol(Child.Output.c_str());
   if (PeakKiB <= 0) return Cost;
   Cost.Ran = true;
   Cost.UserSeconds = Seconds(Usage.ru_utime);

@@ -6,9 +6,6 @@
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "LogDisplay.h"
 #include "StandardWorkload.h"
 #include "VoterScaling.h"
 #include "model/PopulationSetup.h"
 #include "model/Simulation.h"
-
-extern char** environ;
 
 namespace quorvane::bench {
 
@@ -74,32 +70,12 @@ void PeakMemory(benchmark::State& State, const TMemoryCase& Case) {
         std::to_string(Case.Runs),
         std::to_string(Case.Voters),
     };
-    std::vector<char*> Argv;
-    for (const std::string& Argument : Arguments) Argv.push_back(const_cast<char*>(Argument.c_str()));
-    Argv.push_back(nullptr);
-    int Pipe[2];
-    if (pipe(Pipe) != 0) {
-      State.SkipWithError("cannot make a pipe");
-      return;
-    }
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    pid_t Child = 0;
-    const int Spawned = posix_spawn(&Child, "/proc/self/exe", &Actions, nullptr, Argv.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    close(Pipe[1]);
-    std::string Output;
-    char Buffer[256];
-    for (ssize_t Read; (Read = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Output.append(Buffer, Read);
-    close(Pipe[0]);
-    int Status = 0;
-    if (Spawned != 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+    const TChildRun Child = RunSelf(Arguments);
+    if (!Child.Ran) {
       State.SkipWithError("the child process failed");
       return;
     }
-    const long PeakKiB = std::atol(Output.c_str());
+    const long PeakKiB = std::atol(Child.Output.c_str());
     if (PeakKiB <= 0) {
       State.SkipWithError("the child process reported no peak");
       return;

@@ -95,6 +95,16 @@ TEST(ElectorateFile, AtMostAMillionVoters) {
   EXPECT_EQ(MessageOf(Text), "line 1000002: more than 1000000 voters");
 }
 
+// The reader's message for the file at Path, or "(accepted)".
+std::string MessageOfFile(const std::string& Path) {
+  try {
+    ReadElectorateFile(Path);
+  } catch (const TElectorateError& Fault) {
+    return Fault.what();
+  }
+  return "(accepted)";
+}
+
 TEST(ElectorateFile, FileFaultsNameThePath) {
   const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
                                        ("quorvane-electorate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -105,14 +115,6 @@ TEST(ElectorateFile, FileFaultsNameThePath) {
   const std::string Bad = (Folder / "bad.csv").string();
   std::ofstream(Good) << "x,y\n4,5\n";
   std::ofstream(Bad) << "x,y\n4\n";
-  const auto MessageOfFile = [](const std::string& Path) -> std::string {
-    try {
-      ReadElectorateFile(Path);
-    } catch (const TElectorateError& Fault) {
-      return Fault.what();
-    }
-    return "(accepted)";
-  };
   EXPECT_EQ(MessageOfFile(Missing), "'" + Missing + "': cannot be opened (No such file or directory)");
   EXPECT_EQ(MessageOfFile(Folder.string()), "'" + Folder.string() + "': is a folder, not a file");
   EXPECT_EQ(MessageOfFile(Bad), "'" + Bad + "': line 2, column y: missing value (a row holds x,y)");
@@ -126,14 +128,6 @@ TEST(ElectorateFile, ReadsAsItGoesAndRefusesWhatCannotEnd) {
   const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
                                        ("quorvane-electorate-stream-" + std::to_string(static_cast<long>(::getpid())));
   std::filesystem::create_directories(Folder);
-  const auto MessageOfFile = [](const std::string& Path) -> std::string {
-    try {
-      ReadElectorateFile(Path);
-    } catch (const TElectorateError& Fault) {
-      return Fault.what();
-    }
-    return "(accepted)";
-  };
   // Rows across many of the reader's pieces, with CR line ends and leading zeros.
   std::string Text = "\xEF\xBB\xBFx,y\r\n";
   for (int i = 0; i < 30000; ++i)
