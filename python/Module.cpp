@@ -14,6 +14,9 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -34,6 +37,8 @@
 #include "model/Engine.h"
 #include "model/SimdPath.h"
 #include "output/BuildInfo.h"
+#include "output/FileDescriptor.h"
+#include "output/HiddenName.h"
 #include "output/MovieEncoder.h"
 #include "output/Sha256.h"
 #include "qtcanvas/MovieFrame.h"
@@ -440,6 +445,23 @@ PYBIND11_MODULE(_core, Module) {
         return Frames;
       });
 
+  // The package's own temporaries (a saved state, a movie) get the output layer's hidden names, which
+  // say whose they are, so that a run after a crash finds and reports them as the runner's.
+  Module.def(
+      "hidden_file",
+      [](const std::string& Folder, const std::string& Target) {
+        const TFileDescriptor Directory(::open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        std::string Name;
+        const int File = Directory.IsOpen() ? CreateHiddenFile(Directory.Get(), ShortExtension(Target), Name) : -1;
+        if (File < 0) {
+          PyErr_SetFromErrnoWithFilename(PyExc_OSError, Folder.c_str());
+          throw py::error_already_set();
+        }
+        ::close(File);
+        return Folder + "/" + Name;
+      },
+      py::arg("folder"), py::arg("target"),
+      "Creates an empty file under a fresh hidden name in folder, with target's extension; its path.");
   Module.def(
       "population_from_state",
       [](const py::bytes& Bytes) {
@@ -523,8 +545,8 @@ PYBIND11_MODULE(_core, Module) {
   Module.def(
       "sweep_files",
       [](const py::dict& Keywords, std::optional<py::function> Progress, const std::vector<std::string>& Names,
-         const std::string& Folder, bool Force, const std::vector<std::string>& Call) {
-        TSweepFilesRequest Request{Folder, TablesNamed(Names), Force, Call};
+         const std::string& Folder, bool Force, bool CleanStale, const std::vector<std::string>& Call) {
+        TSweepFilesRequest Request{Folder, TablesNamed(Names), Force, CleanStale, Call};
         TExperimentSettings Settings = SettingsFromKeywords(Keywords, UseSweep);
         TSweepFiles Files;
         TPythonHeartbeat Heartbeat(Progress, Files.RunCount);
@@ -539,8 +561,9 @@ PYBIND11_MODULE(_core, Module) {
         const auto Path = [](const std::string& Written) -> py::object {
           return Written.empty() ? py::object(py::none()) : py::object(py::str(Written));
         };
-        return py::make_tuple(Path(Files.Rows), Path(Files.Summary), Path(Files.PartySummary), Files.RunCount);
+        return py::make_tuple(Path(Files.Rows), Path(Files.Summary), Path(Files.PartySummary), Files.StaleNotes,
+                              Files.RunCount);
       },
       py::arg("settings"), py::arg("progress"), py::arg("tables"), py::arg("folder"), py::arg("force"),
-      py::arg("call"));
+      py::arg("clean_stale"), py::arg("call"));
 }

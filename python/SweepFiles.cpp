@@ -38,6 +38,8 @@ void ReplaceAll(std::string& Text, const std::string& From, const std::string& T
 // "--summary: 'out/summary.csv' exists; add --force to replace it" as the package says it.
 std::string InPackageWords(std::string Message) {
   ReplaceAll(Message, "--force", "force=True");
+  ReplaceAll(Message, "--clean-stale", "clean_stale=True");
+  ReplaceAll(Message, "--save-state:", "save_state:");
   for (const TTableFile& Table : TableFiles) ReplaceAll(Message, std::string(Table.Flag) + ":", std::string(Table.Name) + ":");
   return Message;
 }
@@ -49,7 +51,6 @@ TSweepEnd RunSweepFiles(TExperimentSettings Settings, const TSweepFilesRequest& 
   Settings.TakeSeedFromClock();
   const TSweep Sweep(Settings.Axes);
   TSweepPlan Plan = SlicePlan(Sweep, Settings);
-  Plan.SaveStatePath = Settings.SaveStatePath;  // the Python layer's temporary name beside the target
   Plan.StateDigest = [](std::string_view Bytes) { return Sha256Hex(Bytes); };
   Plan.Wants = {.Log = false, .Csv = Request.Wanted.Rows, .Summary = Request.Wanted.Summary,
                 .PartySummary = Request.Wanted.PartySummary};
@@ -57,7 +58,7 @@ TSweepEnd RunSweepFiles(TExperimentSettings Settings, const TSweepFilesRequest& 
   TManifestRun Run = SweepManifestRun(Settings, Plan, "quorvane", Request.Call);
   Files.RunCount = Run.RunCount;
 
-  TOutputSet Outputs({.Force = Request.Force});
+  TOutputSet Outputs({.Force = Request.Force, .CleanStale = Request.CleanStale});
   const std::array<bool, 3> Wanted{Request.Wanted.Rows, Request.Wanted.Summary, Request.Wanted.PartySummary};
   std::array<std::string*, 3> Paths{&Files.Rows, &Files.Summary, &Files.PartySummary};
   std::array<TTableSink, 3> Sinks;
@@ -67,10 +68,17 @@ TSweepEnd RunSweepFiles(TExperimentSettings Settings, const TSweepFilesRequest& 
     Ids[Table] = Outputs.Add({TableFiles[Table].Flag, Path});
     *Paths[Table] = Path;
   }
+  // The population after the last run (save_state), a file written whole by path as the runner writes
+  // it: under a hidden name, put in place with the tables and described by its own manifest. An
+  // empty shard has no last run to save.
+  const TOutputSet::TId State = Outputs.Add(
+      {.Flag = "--save-state", .Path = Run.RunCount > 0 ? Settings.SaveStatePath : "", .Kind = TOutputKind::Picture});
   if (std::string Refused = Outputs.Prepare(); !Refused.empty()) {
     Problem = InPackageWords(std::move(Refused));
     return TSweepEnd::Failed;
   }
+  for (const std::string& Note : Outputs.StaleNotes()) Files.StaleNotes.push_back(InPackageWords(Note));
+  Plan.SaveStatePath = State == TOutputSet::None ? "" : Outputs.WritePath(State);
   for (std::size_t Table = 0; Table < TableFiles.size(); ++Table)
     if (Ids[Table] != TOutputSet::None) Sinks[Table] = {&Outputs.Stream(Ids[Table]), TableFiles[Table].Name, *Paths[Table]};
   TSweepWriter Writer(nullptr, Sinks[0], Sinks[1], Sinks[2]);

@@ -19,6 +19,7 @@ struct TSweepFilesRequest {
   std::string Folder;  // must exist
   TTablesWanted Wanted;
   bool Force = false;  // replace files of an earlier sweep
+  bool CleanStale = false;  // remove temporaries of processes no longer running found beside the files
   // How the package was called, for the manifests' command_line: the call's name first.
   std::vector<std::string> Call;
 };
@@ -28,6 +29,9 @@ struct TSweepFiles {
   // table not asked for.
   std::string Rows, Summary, PartySummary;
   uint64_t RunCount = 0;  // the runs of the slice asked for
+  // One line for each folder holding temporaries of processes no longer running: what they are, and
+  // that they were removed or how to remove them (clean_stale=True), in the package's words.
+  std::vector<std::string> StaleNotes;
 };
 
 // Runs the slice Settings describe into files. A file that cannot be made is refused before any

@@ -27,15 +27,15 @@ import numbers
 import os
 import pathlib
 import re
-import tempfile
 import textwrap
+import warnings
 
 import numpy as np
 import pandas as pd
 
 from . import _core
 
-__all__ = ["Population", "Run", "Picture", "SweepResult", "StateFileError", "load", "sweep", "dask_sweep", "engine",
+__all__ = ["Population", "Run", "Picture", "SweepResult", "StateFileError", "StaleTemporariesWarning", "load", "sweep", "dask_sweep", "engine",
            "version_text"]
 
 __version__ = _core.version
@@ -51,6 +51,12 @@ def version_text():
 
 #: A state file refused: empty, truncated, damaged, not a state file or of a newer format (a ValueError).
 StateFileError = _core.StateFileError
+
+
+class StaleTemporariesWarning(UserWarning):
+    """A sweep written to files found, beside them, temporaries of a process no longer running (one
+    killed outright, or one that kept its finished files after a full disk): what they are, and that
+    they were removed (clean_stale=True) or how to remove them."""
 
 #: The experiment's settings table, as the runner's flags are made from it: one dict per setting.
 SETTINGS = tuple(_core.settings())
@@ -337,10 +343,9 @@ class Population:
         leaves half a file at ``path``. quorvane-batch --load-state reads the same files."""
         target = os.fspath(path)
         data = self._core.state_bytes()
-        folder = os.path.dirname(os.path.abspath(target))
-        handle, temporary = tempfile.mkstemp(prefix=".quorvane-state-", dir=folder)
+        temporary = _hidden_temporary(target)
         try:
-            with os.fdopen(handle, "wb") as file:
+            with open(temporary, "wb") as file:
                 file.write(data)
                 file.flush()
                 os.fsync(file.fileno())
@@ -424,8 +429,10 @@ def _progress_bar():
     return tqdm
 
 
-def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **keywords):
+def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, clean_stale=False, **keywords):
     asked = _tables_asked(tables)
+    if clean_stale and to is None:
+        raise ValueError("clean_stale: only a sweep written to files (to=...) has a folder to clean")
     settings = _bound(_SWEEP, arguments, dict(keywords, progress=progress))
     progress = settings.pop("progress", False)
     bar = None
@@ -446,19 +453,21 @@ def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **ke
             raise ValueError(f"save_state: {state_target!r} is a folder, not a file")
         if os.path.exists(state_target) and not force:
             raise ValueError(f"save_state: {state_target!r} exists; add force=True to replace it")
-        handle, temporary = tempfile.mkstemp(prefix=".quorvane-state-",
-                                             dir=os.path.dirname(os.path.abspath(state_target)))
-        os.close(handle)
     try:
         if to is not None:
+            # Written as the runner writes its files: the state with the tables, under hidden names until
+            # the whole sweep is done, each with its manifest.
             folder = os.fspath(to)
             os.makedirs(folder, exist_ok=True)
             call = ["quorvane.sweep", *(f"{name}={value!r}" for name, value in settings.items()),
-                    f"tables={list(asked)!r}", f"to={folder!r}", *(["force=True"] if force else [])]
-            *written, _ = _core.sweep_files(_with_state(settings, temporary), report if progress else None,
-                                            list(asked), folder, bool(force), call)
-            _put_state(temporary, state_target)
+                    f"tables={list(asked)!r}", f"to={folder!r}", *(["force=True"] if force else []),
+                    *(["clean_stale=True"] if clean_stale else [])]
+            *written, notes, _ = _core.sweep_files(settings, report if progress else None, list(asked), folder,
+                                                   bool(force), bool(clean_stale), call)
+            for note in notes:
+                warnings.warn(note, StaleTemporariesWarning, stacklevel=2)
             return SweepResult(*(None if path is None else pathlib.Path(path) for path in written))
+        temporary = _hidden_temporary(state_target) if state_target is not None else None
         *built, _ = _core.sweep(_with_state(settings, temporary), report if progress else None, list(asked))
         _put_state(temporary, state_target)
     finally:
@@ -467,6 +476,13 @@ def sweep(*arguments, progress=False, tables=_TABLES, to=None, force=False, **ke
         if temporary is not None and os.path.exists(temporary):
             os.unlink(temporary)
     return SweepResult(*(None if columns is None else _frame(columns) for columns in built))
+
+
+def _hidden_temporary(target):
+    """An empty file under a hidden name beside target, named as the runner names its temporaries (the
+    process and its start time), so that one left by a crash is reported by the next run into that
+    folder and removed with clean_stale=True."""
+    return _core.hidden_file(os.path.dirname(os.path.abspath(target)), os.path.basename(target))
 
 
 def _with_state(settings, temporary):
@@ -488,7 +504,9 @@ _SWEEP = _signature("sweep", trailing=[inspect.Parameter("progress", inspect.Par
                                        inspect.Parameter("to", inspect.Parameter.KEYWORD_ONLY, default=None,
                                                          annotation="str | os.PathLike | None"),
                                        inspect.Parameter("force", inspect.Parameter.KEYWORD_ONLY, default=False,
-                                                         annotation="bool")])
+                                                         annotation="bool"),
+                                       inspect.Parameter("clean_stale", inspect.Parameter.KEYWORD_ONLY,
+                                                         default=False, annotation="bool")])
 
 Population.__init__.__signature__ = _signature(
     "population", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
@@ -521,7 +539,11 @@ sweep.__doc__ = _docstring(
                                       "however long the sweep. Returns a SweepResult of the paths (None for a table not "
                                       "asked for). Nothing is written unless the whole sweep is done."),
            ("force", "bool", "With to, replace the files of an earlier sweep (like --force); with save_state, "
-                             "replace an earlier state file.")])
+                             "replace an earlier state file."),
+           ("clean_stale", "bool", "With to, remove the temporaries that a process no longer running (a sweep "
+                                   "killed outright, or one that kept its files after a full disk) left in the "
+                                   "folder (like --clean-stale). Without it they are only reported, as a "
+                                   "StaleTemporariesWarning; a running process's are never touched.")])
 
 from .cluster import dask_sweep  # noqa: E402  (needs sweep above)
 from . import movie as _movie  # noqa: E402

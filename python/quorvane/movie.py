@@ -84,11 +84,9 @@ def save_movie(run, path, fps=10):
     extension = _format_of(path)
     path = pathlib.Path(path)
     folder = path.parent
-    handle, temporary = tempfile.mkstemp(prefix=f".{path.name}.", suffix=f".{extension}", dir=folder)
-    os.close(handle)
+    temporary = _core.hidden_file(os.fspath(folder), path.name)
     try:
         _core_of(run).save_movie(run.number, temporary, extension, int(fps))
-        os.chmod(temporary, 0o666 & ~_umask())
         os.replace(temporary, path)
     except BaseException:
         if os.path.exists(temporary):
@@ -99,12 +97,6 @@ def save_movie(run, path, fps=10):
 
 def _core_of(run):
     return run._population._core
-
-
-def _umask():
-    mask = os.umask(0)
-    os.umask(mask)
-    return mask
 
 
 def movie_bytes(run, fps=10, format="mp4"):

@@ -18,7 +18,7 @@ CALLS = {
     "sweep": qv.sweep,
 }
 # What a call takes beside the settings: the method's own object, the sweep's progress bar and tables.
-OWN = {"self", "progress", "tables", "to", "force"}
+OWN = {"self", "progress", "tables", "to", "force", "clean_stale"}
 
 
 def settings_of(use):

@@ -7,8 +7,11 @@ import hashlib
 import json
 import os
 import signal
+import subprocess
+import sys
 import threading
 import time
+import warnings
 
 import pytest
 
@@ -120,3 +123,54 @@ def test_the_files_read_are_recorded_with_their_digests_as_the_runner_records_th
         assert mine["electorate"]["sha256"] == sha256(voters)
         if "load_state" in given:
             assert mine["load_state"]["sha256"] == sha256(tmp_path / "s.qvstate")
+
+
+def test_temporaries_of_a_killed_sweep_are_reported_and_removed_only_on_request(tmp_path):
+    # A sweep killed outright leaves its hidden files; the next sweep into the folder says so (a
+    # warning naming them and clean_stale=True), removes them only when asked, and never touches a
+    # temporary of a process still running (here one of this test's own process).
+    script = ("import quorvane as qv, sys\n"
+              "qv.sweep(seeds=1, runs=100000, parties=10, rounds=50, threads=1, tables='rows', "
+              "to=sys.argv[1], save_state=sys.argv[1] + '/s.qvstate')\n")
+    child = subprocess.Popen([sys.executable, "-c", script, str(tmp_path)], env=dict(os.environ))
+    deadline = time.monotonic() + 30
+    while not [name for name in os.listdir(tmp_path) if name.startswith(".quorvane-")]:
+        assert child.poll() is None and time.monotonic() < deadline, "the sweep made no temporary"
+        time.sleep(0.05)
+    child.kill()
+    child.wait()
+    left = sorted(name for name in os.listdir(tmp_path) if name.startswith(".quorvane-"))
+    live = os.path.basename(qv._core.hidden_file(str(tmp_path), "mine.csv"))
+
+    with pytest.warns(qv.StaleTemporariesWarning) as warned:
+        qv.sweep(seeds=1, parties=2, rounds=2, tables="summary", to=tmp_path)
+    assert len(warned) == 1
+    note = str(warned[0].message)
+    assert "of processes no longer running" in note and note.endswith("; add clean_stale=True to remove them")
+    assert note.startswith(f"{len(left)} temporar") and any(name in note for name in left) and live not in note
+    assert sorted(name for name in os.listdir(tmp_path) if name.startswith(".quorvane-")) == sorted(left + [live])
+
+    with pytest.warns(qv.StaleTemporariesWarning, match="^removed "):
+        qv.sweep(seeds=1, parties=2, rounds=2, tables="summary", to=tmp_path, force=True, clean_stale=True)
+    assert [name for name in os.listdir(tmp_path) if name.startswith(".quorvane-")] == [live]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        qv.sweep(seeds=1, parties=2, rounds=2, tables="summary", to=tmp_path, force=True)
+    with pytest.raises(ValueError, match="^clean_stale: only a sweep written to files"):
+        qv.sweep(seeds=1, parties=2, rounds=2, clean_stale=True)
+
+
+def test_a_state_saved_with_the_files_is_the_runners_with_its_manifest(batch, tmp_path):
+    ran = tmp_path / "runner"
+    ran.mkdir()
+    batch(ran, "--seed", 5, "--parties", 3, "--voters", 1500, "--rounds", 8, "--runs", 3, "--quiet",
+          "--summary", "summary.csv", "--save-state", "s.qvstate")
+    package = tmp_path / "package"
+    qv.sweep(seeds=5, parties=3, voters=1500, rounds=8, runs=3, tables="summary", to=package,
+             save_state=package / "s.qvstate")
+    assert (package / "s.qvstate").read_bytes() == (ran / "s.qvstate").read_bytes()
+    mine, theirs = manifest(package / "s.qvstate"), manifest(ran / "s.qvstate")
+    assert mine["file"] == dict(theirs["file"], name="s.qvstate")
+    assert mine["file"]["sha256"] == sha256(package / "s.qvstate")
+    assert sorted(os.listdir(package)) == ["s.qvstate", "s.qvstate.manifest.json", "summary.csv",
+                                           "summary.csv.manifest.json"]
