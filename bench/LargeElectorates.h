@@ -10,8 +10,8 @@ namespace quorvane::bench {
 
 inline constexpr std::string_view LargeElectorateChildFlag = "--large-electorate-run";
 
-// The child's side: argv holds the flag, the voters, the runs and the cache budget in MiB; prints
-// its peak resident set in KiB. Returns the exit status.
+// The child's side: argv holds the flag, the voters, the runs, the cache budget in MiB and 1 or 0 for
+// pruning; prints its peak resident set in KiB. Returns the exit status.
 int RunLargeElectorateChild(int argc, char** argv);
 
 void RegisterLargeElectorateBenchmarks();

@@ -61,7 +61,7 @@ template <class V>
   }
 }
 
-template <class V, int K>
+template <class V, int K, bool Weighted>
 [[gnu::always_inline]] inline void TrialBody(const TApproxColumns& C, int Count, double* Totals) {
   constexpr int W = Lanes<V>;
   alignas(64) double Sums[K][W] = {};  // the Double sum of each trial cell's finished blocks, per lane
@@ -74,6 +74,8 @@ template <class V, int K>
     V Others = V{};
     for (int i = 0; i < C.OtherCount; ++i) Others = Others + Load<V>(C.Others[i] + j);
     const int Valid = Count - j;
+    V Weight{};
+    if constexpr (Weighted) Weight = Load<V>(C.Weight + j);
 #pragma GCC unroll 16
     for (int k = 0; k < K; ++k) {
       const V Own = Load<V>(C.Own[k] + j);
@@ -81,6 +83,7 @@ template <class V, int K>
       const V Sum = UtilitySum + Half;
       const V Turnout = Sum > One ? One : Sum;
       V Share = Own * (One / UtilitySum) * Turnout;
+      if constexpr (Weighted) Share = Share * Weight;
       if (Valid < W) Share = KeepFirst(Share, Valid);
       Block[k] = Block[k] + Share;
     }
@@ -104,7 +107,10 @@ template <class V, int K>
 template <class V>
 [[gnu::always_inline]] inline void Trial(const TApproxColumns& C, int Count, double* Totals) {
   lanes::WithCount<1, MaxTrials>(C.OwnCount, [&](auto K) __attribute__((always_inline)) {
-    TrialBody<V, decltype(K)::value>(C, Count, Totals);
+    if (C.Weight != nullptr)
+      TrialBody<V, decltype(K)::value, true>(C, Count, Totals);
+    else
+      TrialBody<V, decltype(K)::value, false>(C, Count, Totals);
   });
 }
 
@@ -177,11 +183,15 @@ void AccumulateApproxTrialShares(TSimdPath Path, const TApproxColumns& Columns, 
 //        S's relative error (N u), and the addition's rounding                           (N + 1) u
 //   R = fl(1 / S'): relative to 1/S, S's error (N u) and the division's rounding        (N + 1) u
 //   share' = fl(fl(f_o R) T'): f_o's error and two roundings                            3 u
-//   together (per share)                                                           (2 N + 5) u
+//   summed place by place (VoterPoints.h), share' times the place's voters w: w is a whole
+//        number below 2^24, exact in single precision, so one more rounding; the product stands
+//        for the w equal shares of the place's voters, each carrying the same error          u
+//   together (per share; the product's u is counted whether or not it is made)     (2 N + 6) u
 // Sum of the shares: each lane adds at most ApproxBlock = 16 shares in single precision (15 rounded
 // additions: 15 u), each block is converted to Double exactly and added to its lane's Double, the
 // lanes and stretches are then added in Double: fewer than n + 64 rounded Double additions in all
-// ((n + 64) v).
+// ((n + 64) v; with places, fewer still). Sums of positive terms carry the largest relative error
+// of their terms whatever their order, which is why the places may be summed in an order of their own.
 // The exact total it is compared with: the exact kernels form S with N - 1 additions, T with one
 // more, the share with a product and a division, and add n shares in order: per share at most
 // 3 N + 4 roundings of v against s, and n - 1 additions ((3 N + n + 4) v in all).
@@ -195,7 +205,7 @@ double ApproxErrorBound(TSimdPath, int PartyCount, int32_t VoterCount) {
   const double v = std::ldexp(1.0, -53);
   const double N = PartyCount;
   const double n = VoterCount;
-  const double Approximate = ((2.0 * N + 5.0) + (ApproxBlock - 1)) * u + (n + 64.0) * v;
+  const double Approximate = ((2.0 * N + 6.0) + (ApproxBlock - 1)) * u + (n + 64.0) * v;
   const double Exact = (3.0 * N + n + 4.0) * v;
   return 1.01 * (Approximate + Exact) + 4.0 * v;
 }

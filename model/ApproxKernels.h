@@ -50,14 +50,17 @@ struct TApproxColumns {
   int OtherCount = 0;
   const float* Own[MaxTrials] = {};
   int OwnCount = 0;
+  // With columns of places rather than voters (TVoterPoints), each place's number of voters, by which
+  // its share is multiplied; null for one voter each.
+  const float* Weight = nullptr;
 };
 
-// Adds the approximate share of the mover of each of Count voters to Totals[k], trial cell by
-// trial cell.
+// Adds the approximate share of the mover of each of Count voters (or places, each share times its
+// weight) to Totals[k], trial cell by trial cell.
 void AccumulateApproxTrialShares(TSimdPath Path, const TApproxColumns& Columns, int Count, double* Totals);
 
 // The relative error bound of the approximate totals: with PartyCount parties in play and VoterCount
-// voters, every approximate trial total A made by AccumulateApproxTrialShares on Path (in one or
+// voters (summed voter by voter or place by place), every approximate trial total A made by AccumulateApproxTrialShares on Path (in one or
 // several stretches of voters) lies within ApproxErrorBound(...) * A of the exact total that the
 // exact kernels give for the same cell. The derivation is beside the definition.
 double ApproxErrorBound(TSimdPath Path, int PartyCount, int32_t VoterCount);

@@ -244,8 +244,9 @@ void TEngine::TakeUp(const TModelState& State) {
     VotersInReach = Farthest <= ApproxVoterReach;
     VotersNear = Farthest <= NearestVoterReach;
     BinsStale = true;
+    Points.Build(State);
   }
-  if (Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
+  if (Settings.PruneTurns) ApproxCache.Adopt(Points, Settings.ApproxCacheBytes);
 }
 
 TCountTotals TEngine::CountTotals(const TModelState& State, TVoteModel VoteModel) {
@@ -293,7 +294,7 @@ bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCel
   TakeUp(State);
   // TakeUp binds the single-precision columns whenever pruning is on (a pruning run once, at its
   // start); a caller asking with pruning off binds them here.
-  if (!Settings.PruneTurns) ApproxCache.Adopt(State, Settings.ApproxCacheBytes);
+  if (!Settings.PruneTurns) ApproxCache.Adopt(Points, Settings.ApproxCacheBytes);
   Totals = TTrialTotals{};
   Bound = 0.0;
   const int PartyCount = State.PartyCount;
@@ -304,15 +305,25 @@ bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCel
     if (!TApproxUtilityCache::Keepable(Cells[c].Column, Cells[c].Row)) return false;
 
   const TSimdPath UsedPath = Path();
-  ForEachVoterStretch<float>(State, UsedPath, ApproxCacheInUse(), Cells, CellCount,
-                             [&](const float* const* Column, int Length) {
-                               TApproxColumns Columns;
-                               Columns.OtherCount = PartyCount - 1;
-                               Columns.OwnCount = Trials.Count;
-                               std::copy_n(Column, Columns.OtherCount, Columns.Others);
-                               std::copy_n(Column + Columns.OtherCount, Trials.Count, Columns.Own);
-                               AccumulateApproxTrialShares(UsedPath, Columns, Length, Totals.data());
-                             });
+  const auto Accumulate = [&](const float* const* Column, int Length, const float* Weight) {
+    TApproxColumns Columns;
+    Columns.OtherCount = PartyCount - 1;
+    Columns.OwnCount = Trials.Count;
+    std::copy_n(Column, Columns.OtherCount, Columns.Others);
+    std::copy_n(Column + Columns.OtherCount, Trials.Count, Columns.Own);
+    Columns.Weight = Weight;
+    AccumulateApproxTrialShares(UsedPath, Columns, Length, Totals.data());
+  };
+  // The cache's columns are of the voters' places, each share weighed by its voters; without the
+  // cache the columns are worked out voter by voter, a stretch at a time.
+  if (TApproxUtilityCache* Approx = ApproxCacheInUse(); Approx != nullptr && Approx->Usable()) {
+    const float* Column[MaxColumns] = {};
+    for (int c = 0; c < CellCount; ++c) Column[c] = Approx->Column(UsedPath, Cells[c].Column, Cells[c].Row);
+    Accumulate(Column, Points.Count(), Points.Weights());
+  } else {
+    ForEachVoterStretch<float>(State, UsedPath, nullptr, Cells, CellCount,
+                               [&](const float* const* Column, int Length) { Accumulate(Column, Length, nullptr); });
+  }
   Bound = ApproxErrorBound(UsedPath, PartyCount, State.VoterCount);
   return true;
 }

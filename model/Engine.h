@@ -31,6 +31,7 @@
 #include "TrialCells.h"
 #include "UtilityCache.h"
 #include "VoterBins.h"
+#include "VoterPoints.h"
 
 namespace quorvane {
 
@@ -181,6 +182,7 @@ class TEngine {
   };
 
   TUtilityCache Cache;
+  TVoterPoints Points;               // the voters' places, which the single-precision columns are of
   TApproxUtilityCache ApproxCache;
   TFixedMemo<TTrialKey, TTrialTotals, 4096> Turns;
   TFixedMemo<TTrialKey, TDecision, 4096> Decisions;

@@ -37,11 +37,27 @@ void TUtilityColumns<T>::Drop() {
 
 template <class T>
 bool TUtilityColumns<T>::Adopt(const TModelState& State, std::size_t BudgetBytes) {
-  const int32_t Count = State.VoterCount;
+  return AdoptPoints(
+      State.VoterCount, [&State](int32_t j) { return State.Voters[j + 1].X; },
+      [&State](int32_t j) { return State.Voters[j + 1].Y; }, BudgetBytes);
+}
+
+template <class T>
+bool TUtilityColumns<T>::Adopt(const TVoterPoints& Points, std::size_t BudgetBytes) {
+  const double* PointX = Points.Xs();
+  const double* PointY = Points.Ys();
+  return AdoptPoints(
+      Points.Count(), [PointX](int32_t j) { return PointX[j]; }, [PointY](int32_t j) { return PointY[j]; },
+      BudgetBytes);
+}
+
+template <class T>
+template <class TXOf, class TYOf>
+bool TUtilityColumns<T>::AdoptPoints(int32_t Count, const TXOf& XOf, const TYOf& YOf, std::size_t BudgetBytes) {
   const double* X = VoterXs();
   const double* Y = VoterYs();
   bool Same = Count == AdoptedCount && BudgetBytes == AdoptedBudget;
-  for (int32_t j = 0; Same && j < Count; ++j) Same = X[j] == State.Voters[j + 1].X && Y[j] == State.Voters[j + 1].Y;
+  for (int32_t j = 0; Same && j < Count; ++j) Same = X[j] == XOf(j) && Y[j] == YOf(j);
   if (Same) return false;
 
   const std::size_t Length = static_cast<std::size_t>((Count + Lanes - 1) / Lanes * Lanes);
@@ -56,8 +72,8 @@ bool TUtilityColumns<T>::Adopt(const TModelState& State, std::size_t BudgetBytes
   AdoptedBudget = BudgetBytes;
   for (std::size_t j = 0; j < Length; ++j) {
     const bool InPlay = j < static_cast<std::size_t>(Count);
-    NewX[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].X : 0;
-    NewY[j] = InPlay ? State.Voters[static_cast<int32_t>(j) + 1].Y : 0;
+    NewX[j] = InPlay ? XOf(static_cast<int32_t>(j)) : 0;
+    NewY[j] = InPlay ? YOf(static_cast<int32_t>(j)) : 0;
   }
 
   const std::size_t ColumnBytes = std::max<std::size_t>(Length * sizeof(T), 1);

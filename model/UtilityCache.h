@@ -31,6 +31,7 @@
 #include "PagePool.h"
 #include "SimdPath.h"
 #include "TrialCells.h"
+#include "VoterPoints.h"
 
 namespace quorvane {
 
@@ -63,6 +64,9 @@ class TUtilityColumns {
   // (another population, another number of voters, the first binding) or the budget changed; it then
   // holds no column.
   bool Adopt(const TModelState& State, std::size_t BudgetBytes = DefaultCacheBytes);
+  // The same for the places Points lists in place of the voters (TVoterPoints): each column entry is
+  // then a place's squared utility.
+  bool Adopt(const TVoterPoints& Points, std::size_t BudgetBytes);
 
   // Whether the budget holds the columns of a count at the adopted voters' number.
   bool Usable() const { return SlotsInUse >= LeastSlots; }
@@ -92,6 +96,9 @@ class TUtilityColumns {
 
  private:
   void Drop();
+  // Binds to Count points, the j-th at (XOf(j), YOf(j)), as Adopt says.
+  template <class TXOf, class TYOf>
+  bool AdoptPoints(int32_t Count, const TXOf& XOf, const TYOf& YOf, std::size_t BudgetBytes);
   // The slot for cell Cell: a free touched one, a fresh one while the pool is too small, or the
   // least recently used one.
   int TakeSlot(int Cell);

@@ -180,7 +180,8 @@ TEST(ApproxBoundInUse, IsTheBoundForThePopulationsNumberOfParties) {
 // point (share just below 1) and goes on with voters on party 2's point, whose shares (1 / 4097^2,
 // just below 2^-24) are each less than half a unit in the last place of the block's sum: single
 // precision drops them all. The lost shares are 15 of 16 in each block: the true error is then more
-// than half the bound, and a bound half as large would be broken.
+// than half the bound, and a bound half as large would be broken. The voters are summed one by one
+// as the engine sums them without its cache (with it, the two places would be summed once each).
 TEST(ApproxBoundTightness, ABlockThatDropsItsSmallSharesComesCloseToTheBound) {
   for (const TSimdPath Path : SupportedSimdPaths()) {
     SCOPED_TRACE(SimdPathName(Path));
@@ -190,7 +191,7 @@ TEST(ApproxBoundTightness, ABlockThatDropsItsSmallSharesComesCloseToTheBound) {
       for (int Step = 0; Step < ApproxBlock; ++Step)
         for (int Lane = 0; Lane < Lanes; ++Lane) Voters.push_back(Step == 0 ? std::pair{76, 76} : std::pair{140, 76});
     auto Model = testing::HandPlacedModel(Voters, {{9, 9}, {18, 10}});
-    Model->Engine.Settings = TEngineSettings{Path, true, false};
+    Model->Engine.Settings = TEngineSettings{Path, false, false};
     TTrialCellList Trials;
     Trials.Add(TCellPosition{10, 10});
     TTrialTotals Approx;
