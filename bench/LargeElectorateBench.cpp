@@ -31,6 +31,7 @@ struct TElectorateCase {
   int Runs = 0;
   int CacheMiB = static_cast<int>(DefaultCacheBytes >> 20);
   bool Prune = true;
+  bool KeepLongColumns = false;  // keep exact columns of any length (TEngineSettings::LongestExactColumn)
 };
 
 struct TChildCost {
@@ -47,7 +48,8 @@ double Seconds(const timeval& Time) { return static_cast<double>(Time.tv_sec) + 
 TChildCost RunChild(const TElectorateCase& Case) {
   const std::vector<std::string> Arguments = {"quorvane_bench", std::string(LargeElectorateChildFlag),
                                               std::to_string(Case.Voters), std::to_string(Case.Runs),
-                                              std::to_string(Case.CacheMiB), Case.Prune ? "1" : "0"};
+                                              std::to_string(Case.CacheMiB), Case.Prune ? "1" : "0",
+                                              Case.KeepLongColumns ? "1" : "0"};
   TChildCost Cost;
   const TChildRun Child = RunSelf(Arguments);
   if (!Child.Ran) return Cost;
@@ -105,12 +107,13 @@ void VoterRoundRatio(benchmark::State& State) {
 }  // namespace
 
 int RunLargeElectorateChild(int argc, char** argv) {
-  if (argc != 6) return 2;
+  if (argc != 7) return 2;
   const int32_t Voters = std::atoi(argv[2]);
   const int Runs = std::atoi(argv[3]);
   TEngineSettings Engine;
   Engine.SetCacheBudget(static_cast<std::size_t>(std::atol(argv[4])) << 20);
   Engine.PruneTurns = std::atoi(argv[5]) != 0;
+  if (std::atoi(argv[6]) != 0) Engine.LongestExactColumn = static_cast<std::size_t>(-1);
   TSimulation Simulation(Engine);
   for (int Run = 1; Run <= Runs; ++Run) {
     TPopulationSettings Population;
@@ -146,18 +149,22 @@ void RegisterLargeElectorateBenchmarks() {
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
 
-  // The engine's defaults against every fixed choice: the cache's budget and pruning, at each size
-  // of electorate, the same 200,000 voter-runs (50 rounds) at each but the largest.
-  for (const auto& [Voters, Runs] : {std::pair{1000, 200}, {10000, 20}, {100000, 2}, {1000000, 1}})
+  // The engine's defaults (the budget of 1024 MiB, pruning, exact columns kept up to 1 MiB) against
+  // every fixed choice of budget and pruning with columns of any length kept, at each size of
+  // electorate: the same 200,000 voter-runs (50 rounds) at each but the largest.
+  for (const auto& [Voters, Runs] : {std::pair{1000, 200}, {10000, 20}, {100000, 2}, {1000000, 1}}) {
+    const std::string Size = "EngineDefaults/" + std::to_string(Voters) + "x" + std::to_string(Runs);
+    std::vector<std::pair<std::string, TElectorateCase>> Choices = {{Size + "/defaults", {Voters, Runs}}};
     for (const int CacheMiB : {16, 64, 256, 1024, 4096})
       for (const bool Prune : {true, false})
-        benchmark::RegisterBenchmark(("EngineDefaults/" + std::to_string(Voters) + "x" + std::to_string(Runs) + "/cache-" +
-                                      std::to_string(CacheMiB) + "MB/" + (Prune ? "prune" : "no-prune"))
-                                         .c_str(),
-                                     LargeElectorate, TElectorateCase{Voters, Runs, CacheMiB, Prune})
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        Choices.push_back({Size + "/cache-" + std::to_string(CacheMiB) + "MB/" + (Prune ? "prune" : "no-prune"),
+                           {Voters, Runs, CacheMiB, Prune, true}});
+    for (const auto& [Name, Case] : Choices)
+      benchmark::RegisterBenchmark(Name.c_str(), LargeElectorate, Case)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+  }
 }
 
 }  // namespace quorvane::bench

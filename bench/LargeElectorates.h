@@ -10,8 +10,9 @@ namespace quorvane::bench {
 
 inline constexpr std::string_view LargeElectorateChildFlag = "--large-electorate-run";
 
-// The child's side: argv holds the flag, the voters, the runs, the cache budget in MiB and 1 or 0 for
-// pruning; prints its peak resident set in KiB. Returns the exit status.
+// The child's side: argv holds the flag, the voters, the runs, the cache budget in MiB, 1 or 0 for
+// pruning and 1 or 0 for keeping exact columns of any length; prints its peak resident set in KiB.
+// Returns the exit status.
 int RunLargeElectorateChild(int argc, char** argv);
 
 void RegisterLargeElectorateBenchmarks();

@@ -235,7 +235,8 @@ TCentroidSums TEngine::WorkOutCentroid(const TModelState& State, int p, TVoteMod
 void TEngine::TakeUp(const TModelState& State) {
   CheckNumbersInPlay(State);
   if (BoundForRun) return;
-  if (Cache.Adopt(State, Settings.CacheBytes)) {
+  const bool ColumnsKept = static_cast<std::size_t>(State.VoterCount) * sizeof(double) <= Settings.LongestExactColumn;
+  if (Cache.Adopt(State, ColumnsKept ? Settings.CacheBytes : 0)) {
     Turns.Clear();
     Decisions.Clear();
     Counts.Clear();

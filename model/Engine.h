@@ -42,6 +42,10 @@ struct TEngineSettings {
   std::size_t CacheBytes = DefaultCacheBytes;  // the most memory the cache's columns may take
   bool PruneTurns = true;  // decide a turn from approximate totals, counting exactly only close cells
   std::size_t ApproxCacheBytes = DefaultCacheBytes / 2;  // the same for the single-precision columns
+  // The longest exact column kept: for more voters than this holds (1 MiB: 131,072 voters) the counts
+  // work their columns out afresh, a stretch of voters at a time, which costs no more than reading a
+  // column of that size back from memory (measured in bench/, EngineDefaults) and keeps none of them.
+  std::size_t LongestExactColumn = std::size_t{1} << 20;
 
   // One budget for both caches, as a front end offers it: the exact columns may take Bytes, the
   // single-precision columns half as much again (the same number of columns at half the width).

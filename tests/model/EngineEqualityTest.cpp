@@ -516,6 +516,31 @@ TEST(OpenSettingsEquality, EveryCacheBudgetGivesTheSameResults) {
   }
 }
 
+// Beyond the longest exact column kept (131,072 voters by default) the counts work their columns
+// out afresh and the pool keeps none; a run gives the same record as with every column kept, and
+// just below the limit the columns are kept as before.
+TEST(OpenSettingsEquality, ColumnsTooLongToKeepAreWorkedOutWithTheSameResults) {
+  for (const int32_t Voters : {131072, 131073}) {
+    SCOPED_TRACE(std::to_string(Voters) + " voters");
+    TOpenCase Case;
+    Case.Name = "LongColumns";
+    Case.Voters = Voters;
+    Case.Rounds = 12;
+    auto Default = std::make_unique<TModel>();
+    auto KeepingAll = std::make_unique<TModel>();
+    KeepingAll->Engine.Settings.LongestExactColumn = std::size_t{1} << 30;
+    const std::string Kept = DigestOf(RecordEngineOpen(Case, *KeepingAll, nullptr));
+    EXPECT_EQ(DigestOf(RecordEngineOpen(Case, *Default, nullptr)), Kept);
+    EXPECT_GT(KeepingAll->Engine.Utilities().Fills(), 0u);
+    if (Voters > 131072) {
+      EXPECT_EQ(Default->Engine.Utilities().SlotCount(), 0);
+      EXPECT_EQ(Default->Engine.Utilities().Fills(), 0u);
+    } else {
+      EXPECT_GT(Default->Engine.Utilities().Fills(), 0u);
+    }
+  }
+}
+
 // The base case changed by one factor.
 TOpenCase Varied(const char* Name, const std::function<void(TOpenCase&)>& Change) {
   TOpenCase Case;
