@@ -92,7 +92,7 @@ int TUtilityColumns<T>::TakeSlot(int Cell) {
 }
 
 template <class T>
-const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row) {
+const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row, const TColumnSplit* Split) {
   const int Cell = Column * CellRange + Row;
   int Slot = SlotOfCell[Cell];
   if (Slot < 0) {
@@ -101,7 +101,16 @@ const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row)
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);
     SlotOfCell[Cell] = static_cast<int16_t>(Slot);
-    FillColumn(Path, VoterXs(), VoterYs(), AdoptedCount, Column, Row, this->Slot(Slot));
+    T* Out = this->Slot(Slot);
+    if (Split && *Split) {
+      // Ranges start on a whole vector of the widest kernel, so each fills exactly what the whole
+      // column's fill would, and the last one the same padding.
+      (*Split)(AdoptedCount, ApproxLanes, [&](int32_t From, int32_t To) {
+        FillColumn(Path, VoterXs() + From, VoterYs() + From, To - From, Column, Row, Out + From);
+      });
+    } else {
+      FillColumn(Path, VoterXs(), VoterYs(), AdoptedCount, Column, Row, Out);
+    }
     ++FillCount;
   }
   LastUse[Slot] = ++Clock;
