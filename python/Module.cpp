@@ -360,13 +360,13 @@ PYBIND11_MODULE(_core, Module) {
                              })
       .def(
           "run",
-          [](TPopulation& P, const py::dict& Keywords) {
+          [](TPopulation& P, const py::dict& Keywords, int Threads) {
             const TRunAsked Asked = RunSettingsOf(Keywords, P.State().PartyCount);
             const auto Poll = SignalPoll();
             const py::gil_scoped_release Released;
-            return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll);
+            return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll, Threads);
           },
-          py::arg("settings"))
+          py::arg("settings"), py::arg("threads") = 1)
       .def("state_bytes",
            [](TPopulation& P) {
              std::string Bytes;
