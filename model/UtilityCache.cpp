@@ -76,7 +76,7 @@ int TUtilityColumns<T>::TouchedSlots() const {
 }
 
 template <class T>
-int TUtilityColumns<T>::TakeSlot(int Cell) {
+int TUtilityColumns<T>::TakeSlot(int Cell, bool Shared) {
   const int Touched = TouchedSlots();
   int Oldest = -1;
   for (int s = 0; s < Touched; ++s) {
@@ -87,7 +87,7 @@ int TUtilityColumns<T>::TakeSlot(int Cell) {
   const bool Grow = Touched < SlotsInUse && (Touched < LeastSlots || RefillsOwed >= GrowthRefills);
   if (!Grow) return Oldest;
   RefillsOwed = 0;
-  Pages.Touch((static_cast<std::size_t>(Touched) + 1) * ColumnLength * sizeof(T));
+  Pages.Touch((static_cast<std::size_t>(Touched) + 1) * ColumnLength * sizeof(T), !Shared);
   return Touched;
 }
 
@@ -96,7 +96,7 @@ const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row,
   const int Cell = Column * CellRange + Row;
   int Slot = SlotOfCell[Cell];
   if (Slot < 0) {
-    Slot = TakeSlot(Cell);
+    Slot = TakeSlot(Cell, Split && *Split);
     Seen[Cell] = true;
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);

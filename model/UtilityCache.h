@@ -101,8 +101,9 @@ class TUtilityColumns {
  private:
   void Drop();
   // The slot for cell Cell: a free touched one, a fresh one while the pool is too small, or the
-  // least recently used one.
-  int TakeSlot(int Cell);
+  // least recently used one. A fresh slot's pages are faulted in here unless Shared: its fill is
+  // then shared among threads, which fault them in as they write.
+  int TakeSlot(int Cell, bool Shared);
   T* Slot(int s) const { return static_cast<T*>(Pages.Data()) + static_cast<std::size_t>(s) * ColumnLength; }
 
   TPagePool Pages;  // SlotsInUse columns, touched from the start as the pool grows

@@ -3,6 +3,14 @@
 #include "WorkCrew.h"
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+// How long a helper looks for the next job after leaving one before it goes to sleep.
+constexpr std::chrono::microseconds Linger{2000};
+
+}  // namespace
 
 namespace quorvane {
 
@@ -28,6 +36,7 @@ void TWorkCrew::Run(int MaxHelpers, const std::function<void()>& Own, const std:
     {
       std::lock_guard<std::mutex> Guard(Lock);
       Open.push_back(&Job);
+      Posts.fetch_add(1, std::memory_order_release);
     }
     Posted.notify_all();
   }
@@ -47,8 +56,20 @@ void TWorkCrew::Wake() {
 
 void TWorkCrew::HelpUntil(const std::function<bool()>& Stop) {
   std::unique_lock<std::mutex> Guard(Lock);
+  Idle.fetch_add(1, std::memory_order_relaxed);
+  bool Lingering = false;
   for (;;) {
-    Idle.fetch_add(1, std::memory_order_relaxed);
+    if (Lingering) {
+      // Awake and watching for a post, without the lock, until one comes or Linger is over.
+      const uint64_t Seen = Posts.load(std::memory_order_acquire);
+      Guard.unlock();
+      const auto Until = std::chrono::steady_clock::now() + Linger;
+      for (int Spins = 0; Posts.load(std::memory_order_acquire) == Seen; ++Spins) {
+        if (Spins % 64 == 63 && std::chrono::steady_clock::now() > Until) break;
+        std::this_thread::yield();  // gives way at once when the machine has other work
+      }
+      Guard.lock();
+    }
     TJob* Job = nullptr;
     Posted.wait(Guard, [&] {
       if (Closing || Stop()) return true;
@@ -66,7 +87,10 @@ void TWorkCrew::HelpUntil(const std::function<bool()>& Stop) {
     Guard.unlock();
     (*Job->Help)();
     Guard.lock();
+    // Idle again before the poster can see the job left: its next question finds this helper.
+    Idle.fetch_add(1, std::memory_order_relaxed);
     if (--Job->Inside == 0) Left.notify_all();
+    Lingering = true;
   }
 }
 

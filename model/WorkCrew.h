@@ -6,11 +6,16 @@
 // with no run left joins the crew (Serve), so the tail of a sweep lends its idle threads to the runs
 // still going.
 //
+// A run asks its questions back to back, with little between them, and waking a sleeping thread can
+// take milliseconds on a busy machine (longer than a whole question): so a helper that has just left
+// a job keeps looking for the next for a short while (Linger) before it sleeps again.
+//
 // The crew hands out participation, never work: a job's Help claims its own pieces (OrderedBlocks.h),
 // so a helper that joins late finds nothing left and returns at once.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -55,6 +60,7 @@ class TWorkCrew {
   std::vector<TJob*> Open;         // jobs that helpers may still join
   bool Closing = false;
   std::atomic<int> Idle{0};
+  std::atomic<uint64_t> Posts{0};  // jobs posted so far, for the lingering helpers to watch
   std::vector<std::thread> Own;
 };
 
