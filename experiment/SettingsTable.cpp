@@ -397,7 +397,7 @@ std::vector<TSetting> MakeTable() {
              .Process = true,
              .Uses = Sweep,
              .Default = "every core, at most 256",
-             .Help = "Runs computed in parallel; the output does not depend on it"},
+             .Help = "Runs computed in parallel; threads with no run of their own share the large runs still going; the output does not depend on it"},
             1, MaxThreads, [](TSettings& Settings, uint64_t Value) { Settings.Threads = static_cast<int>(Value); }),
       Whole({.Name = "cache_mb",
              .Process = true,
