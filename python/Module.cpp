@@ -185,6 +185,7 @@ struct TRunAsked {
   TRunSettings Settings;
   TRuleSet Rules;
   TLongRunSettings LongRun;
+  int Threads = 1;  // that share the run's questions; no result depends on it
 };
 
 std::string StateDigest(std::string_view Bytes) { return Sha256Hex(Bytes); }
@@ -222,7 +223,7 @@ TRunAsked RunSettingsOf(const py::dict& Keywords, int Parties) {
   Item.Popularity = Axes.PopularityRules.front();
   Item.Rules = Axes.RuleSets.front();
   Item.VoteModel = Axes.VoteModels.front();
-  return {Settings.RunOf(Item), Item.Rules, Settings.LongRun};
+  return {Settings.RunOf(Item), Item.Rules, Settings.LongRun, Settings.ThreadCount()};
 }
 
 // In the order of the run's keywords.
@@ -360,13 +361,13 @@ PYBIND11_MODULE(_core, Module) {
                              })
       .def(
           "run",
-          [](TPopulation& P, const py::dict& Keywords, int Threads) {
+          [](TPopulation& P, const py::dict& Keywords) {
             const TRunAsked Asked = RunSettingsOf(Keywords, P.State().PartyCount);
             const auto Poll = SignalPoll();
             const py::gil_scoped_release Released;
-            return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll, Threads);
+            return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll, Asked.Threads);
           },
-          py::arg("settings"), py::arg("threads") = 1)
+          py::arg("settings"))
       .def("state_bytes",
            [](TPopulation& P) {
              std::string Bytes;

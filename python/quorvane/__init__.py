@@ -310,10 +310,8 @@ class Population:
     def runs_made(self):
         return self._core.runs_made
 
-    def run(self, *arguments, threads=1, **keywords):
-        if isinstance(threads, bool) or not isinstance(threads, numbers.Integral) or not 1 <= threads <= _MAX_THREADS:
-            raise ValueError(f"threads: give a whole number from 1 to {_MAX_THREADS}, not {threads!r}")
-        return Run(self, self._core.run(_bound(_RUN, arguments, keywords), int(threads)))
+    def run(self, *arguments, **keywords):
+        return Run(self, self._core.run(_bound(_RUN, arguments, keywords)))
 
     def move_party(self, party, cell):
         """Moves ``party`` (1 .. parties) to ``cell``, a (column, row) pair from 1 to 50, between runs: a
@@ -483,7 +481,6 @@ def _put_state(temporary, target):
 
 _POPULATION = _signature("population")
 _RUN = _signature("run")
-_MAX_THREADS = 256  # as --threads takes them
 _SWEEP = _signature("sweep", trailing=[inspect.Parameter("progress", inspect.Parameter.KEYWORD_ONLY, default=False,
                                                          annotation="bool"),
                                        inspect.Parameter("tables", inspect.Parameter.KEYWORD_ONLY, default=_TABLES,
@@ -505,15 +502,12 @@ Population.__doc__ = _docstring(
           "settings take the runner's defaults; a value is accepted or refused exactly as the runner's flag of the "
           "same name.")
 Population.run.__signature__ = _signature(
-    "run", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)],
-    trailing=[inspect.Parameter("threads", inspect.Parameter.KEYWORD_ONLY, default=1, annotation="int")])
+    "run", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
 Population.run.__doc__ = _docstring(
     "One run on the population as it stands, like pressing \"Start\" again; returns a ``Run``.", "run",
-    extra=[("threads", "int", "Threads that share each count and turn of the run over the voters (1 .. 256, "
-                              "default 1; the GIL is released throughout). The voters are cut into fixed blocks and "
-                              "every total is still added in voter order, so the results are the same bits for any "
-                              "number; it pays from about 50,000 voters, and below that the run stays on one "
-                              "thread.")])
+    notes="threads (default every core) share each count and turn of the run over the voters, from 50,000 voters "
+          "on, with the interpreter lock released throughout: the voters are cut into fixed blocks and every total "
+          "is still added in voter order, so the results are the same bits for any number of threads.")
 sweep.__signature__ = _SWEEP
 sweep.__doc__ = _docstring(
     "A sweep as ``quorvane-batch`` makes it, with its files as DataFrames (a ``SweepResult``).", "sweep",

@@ -1,6 +1,7 @@
 """A run shared among threads is the run of one thread, bit for bit: Population.run(threads=3) gives the
 same log, cells, counts, rows and summaries as threads=1, for every rule under both vote models, on a
-population large enough that its questions are shared; and threads is checked like any setting."""
+population large enough that its questions are shared; and threads is checked as the runner's
+--threads is."""
 
 import numpy as np
 import pandas as pd
@@ -26,7 +27,7 @@ def test_three_threads_give_the_one_thread_run(vote_model):
         pd.testing.assert_frame_equal(getattr(shared, table)(), getattr(alone, table)(), check_exact=True)
 
 
-@pytest.mark.parametrize("threads", [0, -2, 257, 1.5, True, "2", None])
+@pytest.mark.parametrize("threads", [0, -2, 257, 1.5, "two", [1, 2]])
 def test_threads_out_of_range_are_refused(threads):
     population = qv.Population(seed=1, voters=50, parties=2)
     with pytest.raises(ValueError, match="threads"):
