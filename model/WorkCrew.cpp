@@ -7,8 +7,11 @@
 
 namespace {
 
-// How long a helper looks for the next job after leaving one before it goes to sleep.
-constexpr std::chrono::microseconds Linger{2000};
+// How long a helper looks for the next job after leaving one before it goes to sleep: longer than
+// the gaps between a large run's questions (a turn's moves, the log), which sometimes reach a few
+// milliseconds; 2 ms let the helper fall asleep often enough to cost a visible part of its help here.
+// It yields all the while, so a busy machine loses little to it.
+constexpr std::chrono::microseconds Linger{20000};
 
 }  // namespace
 
