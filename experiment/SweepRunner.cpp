@@ -3,6 +3,11 @@
 // items ahead of the writer, and an item that has gathered more than PieceBytes of log and rows
 // waits until it is the next to be written and then writes them itself (the calling thread is
 // only waiting for that item meanwhile), which bounds what is held in memory.
+//
+// Threads not busy with items of their own help the runs still going: the threads beyond the items'
+// number from the start (all but one, for a single run), and every worker once no item is left to
+// start, serve one crew that every worker's engine shares its large questions with (WorkCrew.h). The
+// engine adds every total in voter order whoever worked its blocks out, so the output is the same.
 #include "SweepRunner.h"
 
 #include <algorithm>
@@ -186,13 +191,18 @@ class TSweepDriver {
  public:
   TSweepDriver(const TSweepPlan& Plan, const TCancellation& Cancellation, const TItemSink& Sink)
       : Plan(Plan), Cancellation(Cancellation), Sink(Sink),
-        Threads(static_cast<int>(std::min<uint64_t>(Plan.Settings->ThreadCount(), Plan.Range.Last - Plan.Range.First))),
+        AllThreads(Plan.Settings->ThreadCount()),
+        Threads(static_cast<int>(std::min<uint64_t>(AllThreads, Plan.Range.Last - Plan.Range.First))),
         Window(4 * static_cast<uint64_t>(Threads) + 4), NextToStart(Plan.Range.First),
         NextToWrite(Plan.Range.First) {}
 
   TSweepEnd Run(std::string& Error) {
     std::vector<std::thread> Workers;
     for (int t = 0; t < Threads; ++t) Workers.emplace_back([this] { Work(); });
+    for (int t = Threads; t < AllThreads; ++t) Workers.emplace_back([this] {
+      BlockStopRequests();
+      Help();
+    });
     const TSweepEnd End = WriteInOrder(Error);
     StopWorkers();
     for (auto& Worker : Workers) Worker.join();
@@ -209,13 +219,27 @@ class TSweepDriver {
     pthread_sigmask(SIG_BLOCK, &Requests, nullptr);
   }
 
+  // A thread with no item of its own: helps the others' runs until the sweep stops.
+  void Help() {
+    Crew.Serve([this] { return Stop.load(); });
+  }
+
   // A worker: one simulation for its life, items taken from one counter, none more than Window
-  // ahead of the writer, each parked in Finished when done.
+  // ahead of the writer, each parked in Finished when done; then a helper of the runs still going.
   void Work() {
     BlockStopRequests();
-    TEngineSettings Engine;
-    Engine.SetCacheBudget(Plan.Settings->CacheBytes);
-    TSimulation Simulation(Engine);
+    {
+      TEngineSettings Engine;
+      Engine.SetCacheBudget(Plan.Settings->CacheBytes);
+      Engine.Threads = AllThreads;
+      TSimulation Simulation(Engine);
+      Simulation.Model().Engine.ShareCrew(&Crew);
+      WorkOn(Simulation);
+    }
+    Help();
+  }
+
+  void WorkOn(TSimulation& Simulation) {
     std::unique_ptr<TRunPictures> Pictures;
     if (WantsPictures(Plan) && Plan.Pictures) Pictures = Plan.Pictures(Simulation.Model());
     while (!Stop && !Cancellation.Cancelled()) {
@@ -304,15 +328,18 @@ class TSweepDriver {
       Stop = true;
     }
     Changed.notify_all();
+    Crew.Wake();
   }
 
   const TSweepPlan& Plan;
   const TCancellation& Cancellation;
   const TItemSink& Sink;
-  const int Threads;
+  const int AllThreads;  // every thread the sweep may use
+  const int Threads;     // the workers: no more than the items
   const uint64_t Window;
   std::atomic<uint64_t> NextToStart;
   std::atomic<bool> Stop{false};
+  TWorkCrew Crew;  // the threads with no item of their own
 
   std::mutex Lock;
   std::condition_variable Changed;

@@ -24,6 +24,7 @@
 
 #include "ApproxKernels.h"
 #include "NearestKernels.h"
+#include "OrderedBlocks.h"
 #include "ShareKernels.h"
 #include "VoterColumns.h"
 
@@ -87,22 +88,6 @@ TValue Answer(TFixedMemo<TKey, TValue, Capacity>& Memory, const std::optional<TK
   return Value;
 }
 
-TCountTotals WorkOutCount(const TModelState& State, TSimdPath Path, TUtilityCache* Cache) {
-  TCountTotals Totals{};
-  const int PartyCount = State.PartyCount;
-  TUtilityCell Cells[MaxColumns];
-  std::array<double, MaxParties> Popularity{};
-  for (int i = 1; i <= PartyCount; ++i) {
-    const TParty& Party = CountedParty(State, i);
-    Cells[i - 1] = TUtilityCell{Party.X, Party.Y};
-    Popularity[i - 1] = State.Parties[i].Popularity;
-  }
-  ForEachVoterStretch<double>(State, Path, Cache, Cells, PartyCount, [&](const double* const* Columns, int Length) {
-    AccumulateCountShares(Path, Columns, Popularity.data(), PartyCount, Length, &Totals[1]);
-  });
-  return Totals;
-}
-
 // The cells whose columns a trial count of party p reads: the other parties in index order, then the
 // trial cells. Returns their number.
 int TrialCountCells(const TModelState& State, int p, const TTrialCellList& Trials, TUtilityCell* Cells) {
@@ -129,20 +114,6 @@ TTrialColumns TurnColumns(const double* const* Column, int p, int PartyCount, in
   return Columns;
 }
 
-TTrialTotals WorkOutTrials(const TModelState& State, TSimdPath Path, TUtilityCache* Cache, int p,
-                           const TTrialCellList& Trials) {
-  TTrialTotals Totals{};
-  const int PartyCount = State.PartyCount;
-  if (p < 1 || p > PartyCount || Trials.Count == 0) return Totals;
-
-  TUtilityCell Cells[MaxColumns];
-  const int CellCount = TrialCountCells(State, p, Trials, Cells);
-  ForEachVoterStretch<double>(State, Path, Cache, Cells, CellCount, [&](const double* const* Column, int Length) {
-    AccumulateTrialShares(Path, TurnColumns(Column, p, PartyCount, Trials.Count), Length, Totals.data());
-  });
-  return Totals;
-}
-
 // The farthest any voter in play lies from the origin along either axis, in 64 bits (|INT32_MIN|).
 int64_t FarthestVoterPixel(const TModelState& State) {
   int64_t Farthest = 0;
@@ -164,6 +135,123 @@ TNearestPoints OtherPoints(const TModelState& State, int p) {
 
 
 }  // namespace
+
+TWorkCrew* TEngine::CrewFor(int32_t VoterCount, int& MaxHelpers) {
+  MaxHelpers = Settings.Threads - 1;
+  if (MaxHelpers <= 0 || VoterCount <= 0 || VoterCount < Settings.SharedFrom) return nullptr;
+  TWorkCrew* Crew = SharedCrew;
+  if (!Crew) {
+    if (!OwnCrew || OwnCrewHelpers != MaxHelpers) {
+      OwnCrew.reset();
+      OwnCrew = std::make_shared<TWorkCrew>(MaxHelpers);
+      OwnCrewHelpers = MaxHelpers;
+    }
+    Crew = OwnCrew.get();
+  }
+  return Crew->IdleHelpers() > 0 ? Crew : nullptr;
+}
+
+TColumnSplit TEngine::ColumnSplit(TWorkCrew* Crew, int MaxHelpers) {
+  const int32_t Piece = std::clamp(Settings.BlockVoters, int32_t{1}, MaxBlockVoters);
+  return [this, Crew, MaxHelpers, Piece](int32_t Count, int32_t Unit,
+                                         const std::function<void(int32_t, int32_t)>& Part) {
+    const int32_t Range = (Piece + Unit - 1) / Unit * Unit;
+    const int Ranges = static_cast<int>((int64_t{Count} + Range - 1) / Range);
+    RunOrderedBlocks(
+        Crew, MaxHelpers, Ranges, 0, Ring,
+        [&](int r, double*) {
+          const int32_t From = r * Range;
+          Part(From, std::min(Count, From + Range));
+        },
+        {});
+  };
+}
+
+template <class TValues>
+void TEngine::SharedTotals(TWorkCrew* Crew, int MaxHelpers, const TModelState& State, const TUtilityCell* Cells,
+                           int CellCount, int Quantities, double* Totals, TValues&& Values) {
+  const TSimdPath UsedPath = Path();
+  const TColumnSplit Split = ColumnSplit(Crew, MaxHelpers);
+  const double* Cached[MaxColumns] = {};
+  const bool Kept = CachedColumns(UsedPath, CacheInUse(), Cells, CellCount, Cached, &Split);
+  const int32_t Count = State.VoterCount;
+  const int32_t Block = std::clamp(Settings.BlockVoters, int32_t{1}, MaxBlockVoters);
+  const int Blocks = static_cast<int>((int64_t{Count} + Block - 1) / Block);
+  // A block's values start at the whole vector its first voter lies in, so that the kernels read the
+  // columns where the single-threaded ones do; the slot holds that much more.
+  const std::size_t Stride = static_cast<std::size_t>(RoundUpToLanes(Block)) + 2 * KernelLanes;
+  const auto Bounds = [&](int b, int32_t& First, int32_t& Last, int32_t& Start) {
+    First = b * Block;
+    Last = std::min(Count, First + Block);
+    Start = First - First % KernelLanes;
+  };
+  RunOrderedBlocks(
+      Crew, MaxHelpers, Blocks, Stride * static_cast<std::size_t>(Quantities), Ring,
+      [&](int b, double* Slot) {
+        int32_t First = 0, Last = 0, Start = 0;
+        Bounds(b, First, Last, Start);
+        ForEachStretchOfRange<double>(State, UsedPath, Kept ? Cached : nullptr, Cells, CellCount, Start, Last,
+                                      [&](const double* const* Columns, int Length, int32_t StretchFirst) {
+                                        Values(Columns, Length, StretchFirst, Slot + (StretchFirst - Start), Stride);
+                                      });
+      },
+      [&](int b, const double* Slot) {
+        int32_t First = 0, Last = 0, Start = 0;
+        Bounds(b, First, Last, Start);
+        AddValuesInOrder(UsedPath, Slot + (First - Start), Stride, Quantities, Last - First, Totals);
+      });
+}
+
+TCountTotals TEngine::WorkOutCount(const TModelState& State) {
+  TCountTotals Totals{};
+  const int PartyCount = State.PartyCount;
+  TUtilityCell Cells[MaxColumns];
+  std::array<double, MaxParties> Popularity{};
+  for (int i = 1; i <= PartyCount; ++i) {
+    const TParty& Party = CountedParty(State, i);
+    Cells[i - 1] = TUtilityCell{Party.X, Party.Y};
+    Popularity[i - 1] = State.Parties[i].Popularity;
+  }
+  const TSimdPath UsedPath = Path();
+  int MaxHelpers = 0;
+  if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers)) {
+    SharedTotals(Crew, MaxHelpers, State, Cells, PartyCount, PartyCount, &Totals[1],
+                 [&](const double* const* Columns, int Length, int32_t, double* Out, std::size_t Stride) {
+                   CountShareValues(UsedPath, Columns, Popularity.data(), PartyCount, Length, Out, Stride);
+                 });
+    return Totals;
+  }
+  ForEachVoterStretch<double>(State, UsedPath, CacheInUse(), Cells, PartyCount,
+                              [&](const double* const* Columns, int Length) {
+                                AccumulateCountShares(UsedPath, Columns, Popularity.data(), PartyCount, Length,
+                                                      &Totals[1]);
+                              });
+  return Totals;
+}
+
+TTrialTotals TEngine::WorkOutTrials(const TModelState& State, int p, const TTrialCellList& Trials) {
+  TTrialTotals Totals{};
+  const int PartyCount = State.PartyCount;
+  if (p < 1 || p > PartyCount || Trials.Count == 0) return Totals;
+
+  TUtilityCell Cells[MaxColumns];
+  const int CellCount = TrialCountCells(State, p, Trials, Cells);
+  const TSimdPath UsedPath = Path();
+  int MaxHelpers = 0;
+  if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers)) {
+    SharedTotals(Crew, MaxHelpers, State, Cells, CellCount, Trials.Count, Totals.data(),
+                 [&](const double* const* Column, int Length, int32_t, double* Out, std::size_t Stride) {
+                   TrialShareValues(UsedPath, TurnColumns(Column, p, PartyCount, Trials.Count), Length, Out, Stride);
+                 });
+    return Totals;
+  }
+  ForEachVoterStretch<double>(State, UsedPath, CacheInUse(), Cells, CellCount,
+                              [&](const double* const* Column, int Length) {
+                                AccumulateTrialShares(UsedPath, TurnColumns(Column, p, PartyCount, Trials.Count),
+                                                      Length, Totals.data());
+                              });
+  return Totals;
+}
 
 TNearestVoters TEngine::NearestVoters(const TModelState& State) const {
   return TNearestVoters{Cache.VoterXs(), Cache.VoterYs(), State.VoterCount, !VotersNear, &State};
@@ -223,6 +311,16 @@ TCentroidSums TEngine::WorkOutCentroid(const TModelState& State, int p, TVoteMod
     const int CellCount = TrialCountCells(State, p, OwnCell, Cells);
     const double* X = Cache.VoterXs();
     const double* Y = Cache.VoterYs();
+    const TSimdPath UsedPath = Path();
+    int MaxHelpers = 0;
+    if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers)) {
+      SharedTotals(Crew, MaxHelpers, State, Cells, CellCount, 3, Sums.data(),
+                   [&](const double* const* Column, int Length, int32_t First, double* Out, std::size_t Stride) {
+                     CentroidShareValues(UsedPath, TurnColumns(Column, p, State.PartyCount, 1), X + First, Y + First,
+                                         Length, Out, Stride);
+                   });
+      return TCentroidSums{Sums[0], Sums[1], Sums[2]};
+    }
     ForEachVoterStretch<double>(State, Path(), CacheInUse(), Cells, CellCount,
                                 [&](const double* const* Column, int Length, int32_t First) {
                                   AccumulateCentroidShares(Path(), TurnColumns(Column, p, State.PartyCount, 1),
@@ -255,7 +353,7 @@ TCountTotals TEngine::CountTotals(const TModelState& State, TVoteModel VoteModel
   if (State.PartyCount == 0) return TCountTotals{};
   const std::optional<TCountKey> Key = Settings.RememberResults ? CountKeyOf(State, VoteModel) : std::nullopt;
   return Answer(Counts, Key, Stats.CountsRemembered, Stats.CountsCounted, [&] {
-    return VoteModel == TVoteModel::Nearest ? WorkOutNearestCount(State) : WorkOutCount(State, Path(), CacheInUse());
+    return VoteModel == TVoteModel::Nearest ? WorkOutNearestCount(State) : WorkOutCount(State);
   });
 }
 
@@ -267,7 +365,7 @@ TTrialTotals TEngine::TrialTotals(const TModelState& State, int p, const TTrialC
       Settings.RememberResults ? TrialKeyOf(State, p, Trials, Question) : std::nullopt;
   return Answer(Turns, Key, Stats.TurnsRemembered, Stats.TurnsCounted, [&] {
     Stats.ExactTrialCells += static_cast<uint64_t>(Trials.Count);
-    return Nearest ? WorkOutNearestTrials(State, p, Trials) : WorkOutTrials(State, Path(), CacheInUse(), p, Trials);
+    return Nearest ? WorkOutNearestTrials(State, p, Trials) : WorkOutTrials(State, p, Trials);
   });
 }
 
@@ -306,24 +404,53 @@ bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCel
     if (!TApproxUtilityCache::Keepable(Cells[c].Column, Cells[c].Row)) return false;
 
   const TSimdPath UsedPath = Path();
-  const auto Accumulate = [&](const float* const* Column, int Length, const float* Weight) {
+  const auto Accumulate = [&](const float* const* Column, int Length, const float* Weight, double* Into) {
     TApproxColumns Columns;
     Columns.OtherCount = PartyCount - 1;
     Columns.OwnCount = Trials.Count;
     std::copy_n(Column, Columns.OtherCount, Columns.Others);
     std::copy_n(Column + Columns.OtherCount, Trials.Count, Columns.Own);
     Columns.Weight = Weight;
-    AccumulateApproxTrialShares(UsedPath, Columns, Length, Totals.data());
+    AccumulateApproxTrialShares(UsedPath, Columns, Length, Into);
   };
   // The cache's columns are of the voters' places, each share weighed by its voters; without the
   // cache the columns are worked out voter by voter, a stretch at a time.
-  if (TApproxUtilityCache* Approx = ApproxCacheInUse(); Approx != nullptr && Approx->Usable()) {
-    const float* Column[MaxColumns] = {};
-    for (int c = 0; c < CellCount; ++c) Column[c] = Approx->Column(UsedPath, Cells[c].Column, Cells[c].Row);
-    Accumulate(Column, Points.Count(), Points.Weights());
+  TApproxUtilityCache* Approx = ApproxCacheInUse();
+  const bool OnPlaces = Approx != nullptr && Approx->Usable();
+  const int32_t Count = OnPlaces ? Points.Count() : State.VoterCount;
+  int MaxHelpers = 0;
+  TWorkCrew* Crew = CrewFor(Count, MaxHelpers);
+  const TColumnSplit Split = Crew ? ColumnSplit(Crew, MaxHelpers) : TColumnSplit{};
+  const float* Cached[MaxColumns] = {};
+  if (OnPlaces) CachedColumns(UsedPath, Approx, Cells, CellCount, Cached, Crew ? &Split : nullptr);
+  // The places or voters From .. To - 1, added into Into.
+  const auto Range = [&](int32_t From, int32_t To, double* Into) {
+    if (OnPlaces) {
+      const float* Column[MaxColumns] = {};
+      for (int c = 0; c < CellCount; ++c) Column[c] = Cached[c] + From;
+      Accumulate(Column, To - From, Points.Weights() ? Points.Weights() + From : nullptr, Into);
+    } else {
+      ForEachStretchOfRange<float>(State, UsedPath, nullptr, Cells, CellCount, From, To,
+                                   [&](const float* const* Column, int Length) { Accumulate(Column, Length, nullptr, Into); });
+    }
+  };
+  if (Crew) {
+    // Shared, each chunk's totals are summed on their own and the chunks' added in order: the same
+    // totals for any number of threads. Chunks of at least 512 voters or places keep the Double
+    // additions fewer than the voters, as the bound counts them.
+    const int32_t Chunk = std::max(512, RoundUpToApproxLanes(std::clamp(Settings.BlockVoters, int32_t{1}, MaxBlockVoters)));
+    const int Chunks = static_cast<int>((int64_t{Count} + Chunk - 1) / Chunk);
+    RunOrderedBlocks(
+        Crew, MaxHelpers, Chunks, MaxTrials, Ring,
+        [&](int b, double* Slot) {
+          std::fill_n(Slot, MaxTrials, 0.0);
+          Range(b * Chunk, std::min(Count, b * Chunk + Chunk), Slot);
+        },
+        [&](int, const double* Slot) {
+          for (int k = 0; k < Trials.Count; ++k) Totals[k] += Slot[k];
+        });
   } else {
-    ForEachVoterStretch<float>(State, UsedPath, nullptr, Cells, CellCount,
-                               [&](const float* const* Column, int Length) { Accumulate(Column, Length, nullptr); });
+    Range(0, Count, Totals.data());
   }
   Bound = ApproxErrorBound(UsedPath, PartyCount, State.VoterCount);
   return true;
@@ -336,7 +463,7 @@ int TEngine::DecideTrial(const TModelState& State, int p, const TTrialCellList& 
   double Bound = 0.0;
   if (Own < 0 || Trials.Count < 2 || !ApproxTrialTotals(State, p, Trials, Approx, Bound)) {
     Stats.ExactTrialCells += static_cast<uint64_t>(Trials.Count);
-    const TTrialTotals Votes = WorkOutTrials(State, Path(), CacheInUse(), p, Trials);
+    const TTrialTotals Votes = WorkOutTrials(State, p, Trials);
     return ChooseTrial(Votes.data(), Considered.data(), Trials.Count, Own);
   }
 
@@ -360,7 +487,7 @@ int TEngine::DecideTrial(const TModelState& State, int p, const TTrialCellList& 
 
   ++Stats.TurnsRecounted;
   Stats.ExactTrialCells += static_cast<uint64_t>(Left.Count);
-  const TTrialTotals Exact = WorkOutTrials(State, Path(), CacheInUse(), p, Left);
+  const TTrialTotals Exact = WorkOutTrials(State, p, Left);
   TTrialTotals Votes{};
   for (int k = 0, l = 0; k < Trials.Count; ++k)
     if (Considered[k]) Votes[k] = Exact[l++];

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,8 +33,21 @@
 #include "UtilityCache.h"
 #include "VoterBins.h"
 #include "VoterPoints.h"
+#include "WorkCrew.h"
 
 namespace quorvane {
+
+struct TUtilityCell;
+
+// Voters per block of a question shared among threads (OrderedBlocks.h): small enough that a block's
+// values stay in the processor's caches until they are added, large enough that handing a block out
+// costs nothing next to working it out.
+inline constexpr int32_t DefaultBlockVoters = 4096;
+// The fewest voters whose questions are shared among threads: below it, waking a helper costs more
+// than the helper saves (measured; see docs/ARCHITECTURE.md).
+inline constexpr int32_t DefaultSharedFrom = 50000;
+// The most voters per block a setting may ask for.
+inline constexpr int32_t MaxBlockVoters = int32_t{1} << 20;
 
 struct TEngineSettings {
   TSimdPath Path = WidestSimdPath();
@@ -46,6 +60,12 @@ struct TEngineSettings {
   // work their columns out afresh, a stretch of voters at a time, which costs no more than reading a
   // column of that size back from memory (measured in bench/, EngineDefaults) and keeps none of them.
   std::size_t LongestExactColumn = std::size_t{1} << 20;
+  // Threads one question over many voters may use, the asking one included: the voters are cut into
+  // blocks of BlockVoters, worked out on any thread and added in voter order on the asking one, so
+  // no result depends on Threads, BlockVoters or SharedFrom (the fewest voters that are shared).
+  int Threads = 1;
+  int32_t BlockVoters = DefaultBlockVoters;  // 1 .. MaxBlockVoters
+  int32_t SharedFrom = DefaultSharedFrom;
 
   // One budget for both caches, as a front end offers it: the exact columns may take Bytes, the
   // single-precision columns half as much again (the same number of columns at half the width).
@@ -149,6 +169,11 @@ class TEngine {
     bool WasBound;
   };
 
+  // Shares the questions with Crew's helpers (a sweep's crew, which the engine must not outlive in
+  // use) rather than with a crew of the engine's own of Settings.Threads - 1 threads, made when first
+  // needed; null goes back to the engine's own.
+  void ShareCrew(TWorkCrew* Crew) { SharedCrew = Crew; }
+
   const TUtilityCache& Utilities() const { return Cache; }
   const TApproxUtilityCache& ApproxUtilities() const { return ApproxCache; }
 
@@ -177,6 +202,20 @@ class TEngine {
   TNearestVoters MaybeWonVoters(const TModelState& State, const TNearestPoints& Others,
                                 const TNearestPoints& Trials);
 
+  // The crew that may share a question over VoterCount voters and the helpers it may take, or null
+  // when the question is the asking thread's alone.
+  TWorkCrew* CrewFor(int32_t VoterCount, int& MaxHelpers);
+  // The filling of cache columns shared out by Crew.
+  TColumnSplit ColumnSplit(TWorkCrew* Crew, int MaxHelpers);
+  // Totals[0 .. Quantities - 1] of a question over every voter, shared by Crew: the columns of Cells
+  // as the single-threaded kernels read them, Values(Columns, Length, First, Out, Stride) writing the
+  // values of the voters First .. First + Length - 1 (from 0), then the ordered pass.
+  template <class TValues>
+  void SharedTotals(TWorkCrew* Crew, int MaxHelpers, const TModelState& State, const TUtilityCell* Cells,
+                    int CellCount, int Quantities, double* Totals, TValues&& Values);
+  TCountTotals WorkOutCount(const TModelState& State);
+  TTrialTotals WorkOutTrials(const TModelState& State, int p, const TTrialCellList& Trials);
+
   // A turn's decision worked out: pruned by the approximate totals, then the exact count of the rest.
   int DecideTrial(const TModelState& State, int p, const TTrialCellList& Trials, int Own);
 
@@ -199,6 +238,10 @@ class TEngine {
   bool BinsStale = true;       // the voters changed since Bins was made
   std::vector<int32_t> Won;    // scratch of MaybeWonVoters
   std::vector<double> WonX, WonY;
+  TWorkCrew* SharedCrew = nullptr;
+  std::shared_ptr<TWorkCrew> OwnCrew;
+  int OwnCrewHelpers = 0;
+  std::vector<double> Ring;  // the slots of a shared question's blocks
 };
 
 }  // namespace quorvane

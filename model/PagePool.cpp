@@ -60,11 +60,13 @@ void TPagePool::Reserve(std::size_t Bytes) {
   Touched = 0;
 }
 
-void TPagePool::Touch(std::size_t Bytes) {
+void TPagePool::Touch(std::size_t Bytes, bool Populate) {
   if (Bytes <= Touched || Base == nullptr) return;
   const std::size_t End = std::min(Size, RoundUp(Bytes, HugePage));
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  madvise(static_cast<char*>(Base) + Touched, End - Touched, MADV_POPULATE_WRITE);
+  if (Populate) madvise(static_cast<char*>(Base) + Touched, End - Touched, MADV_POPULATE_WRITE);
+#else
+  (void)Populate;
 #endif
   Touched = End;
 }

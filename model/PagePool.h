@@ -32,8 +32,10 @@ class TPagePool {
   void Reserve(std::size_t Bytes);
 
   // Bytes 0 .. Bytes - 1 (at most Capacity()) are about to be written: the pages beyond the ones
-  // already touched are faulted in, in one pass.
-  void Touch(std::size_t Bytes);
+  // already touched are faulted in, in one pass. Without Populate they are only counted as touched:
+  // the caller's threads are about to write them, each its own part, and so fault them in side by
+  // side rather than one after another on one thread.
+  void Touch(std::size_t Bytes, bool Populate = true);
 
   // Whole huge pages (2 MB) and at least 64-byte aligned; null before the first Reserve.
   void* Data() const { return Base; }

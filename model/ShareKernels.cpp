@@ -54,10 +54,9 @@ template <class V>
   }
 }
 
-template <class V, int K>
-[[gnu::always_inline]] inline void TrialBody(const TTrialColumns& C, int Count, double* Totals) {
+template <class V, int K, class TSink>
+[[gnu::always_inline]] inline void TrialBody(const TTrialColumns& C, int Count, TSink& Total) {
   constexpr int W = Lanes<V>;
-  TOrderedTotals<V, K> Total(Totals);
   for (int j = 0; j < Count; j += W) {
     V Before = Splat<V>(0.0);
     for (int i = 0; i < C.BeforeCount; ++i) Before = Before + Load<V>(C.Before[i] + j);
@@ -75,16 +74,14 @@ template <class V, int K>
       Share[k] = Load<V>(C.Own[k] + j) * TurnoutOf(UtilitySum[k]) / UtilitySum[k];
     Total.Add(Share, Count - j < W ? Count - j : W);
   }
-  Total.Store(Totals);
 }
 
 // An aggregator's centroid sums: the mover's share of each voter on its own cell (the trial count's
 // share with one trial cell), then Sums[0] += w, Sums[1] += w * x, Sums[2] += w * y in voter order.
-template <class V>
+template <class V, class TSink>
 [[gnu::always_inline]] inline void CentroidBody(const TTrialColumns& C, const double* X, const double* Y, int Count,
-                                                double* Sums) {
+                                                TSink& Total) {
   constexpr int W = Lanes<V>;
-  TOrderedTotals<V, 3> Total(Sums);
   for (int j = 0; j < Count; j += W) {
     const V Own = Load<V>(C.Own[0] + j);
     V UtilitySum = Splat<V>(0.0);
@@ -95,14 +92,12 @@ template <class V>
     const V Values[3] = {Weight, Weight * Load<V>(X + j), Weight * Load<V>(Y + j)};
     Total.Add(Values, Count - j < W ? Count - j : W);
   }
-  Total.Store(Sums);
 }
 
-template <class V, int N>
+template <class V, int N, class TSink>
 [[gnu::always_inline]] inline void CountBody(const double* const* Columns, const double* Popularity, int Count,
-                                             double* Totals) {
+                                             TSink& Total) {
   constexpr int W = Lanes<V>;
-  TOrderedTotals<V, N> Total(Totals);
   V Weight[N];
 #pragma GCC unroll 16
   for (int i = 0; i < N; ++i) Weight[i] = Splat<V>(Popularity[i]);
@@ -120,14 +115,43 @@ template <class V, int N>
     for (int i = 0; i < N; ++i) Share[i] = Squared[i] * (Turnout * Weight[i]) / UtilitySum;
     Total.Add(Share, Count - j < W ? Count - j : W);
   }
-  Total.Store(Totals);
 }
+
+// Where a body's per-voter values go: added to running totals in voter order (TOrderedTotals), or
+// written out as they are, one column per quantity, for a later ordered pass (OrderedBlocks.h).
+template <class V, int Q>
+class TValueColumns {
+ public:
+  TValueColumns(double* Out, std::size_t Stride) : Out(Out), Stride(Stride) {}
+
+  // Every lane is written, the voters past the end too: the columns are long enough.
+  [[gnu::always_inline]] void Add(const V* Values, int) {
+#pragma GCC unroll 16
+    for (int q = 0; q < Q; ++q) Store<V>(Out + static_cast<std::size_t>(q) * Stride + At, Values[q]);
+    At += static_cast<std::size_t>(Lanes<V>);
+  }
+
+ private:
+  double* Out;
+  std::size_t Stride;
+  std::size_t At = 0;
+};
 
 // The kernels of one lane type, with the trial cell and party counts turned into template arguments.
 template <class V>
 [[gnu::always_inline]] inline void Trial(const TTrialColumns& C, int Count, double* Totals) {
   lanes::WithCount<1, MaxTrials>(C.OwnCount, [&](auto K) __attribute__((always_inline)) {
-    TrialBody<V, decltype(K)::value>(C, Count, Totals);
+    TOrderedTotals<V, decltype(K)::value> Total(Totals);
+    TrialBody<V, decltype(K)::value>(C, Count, Total);
+    Total.Store(Totals);
+  });
+}
+
+template <class V>
+[[gnu::always_inline]] inline void TrialValues(const TTrialColumns& C, int Count, double* Values, std::size_t Stride) {
+  lanes::WithCount<1, MaxTrials>(C.OwnCount, [&](auto K) __attribute__((always_inline)) {
+    TValueColumns<V, decltype(K)::value> Out(Values, Stride);
+    TrialBody<V, decltype(K)::value>(C, Count, Out);
   });
 }
 
@@ -135,7 +159,53 @@ template <class V>
 [[gnu::always_inline]] inline void CountShares(const double* const* Columns, const double* Popularity, int N,
                                                int Count, double* Totals) {
   lanes::WithCount<1, MaxParties>(N, [&](auto P) __attribute__((always_inline)) {
-    CountBody<V, decltype(P)::value>(Columns, Popularity, Count, Totals);
+    TOrderedTotals<V, decltype(P)::value> Total(Totals);
+    CountBody<V, decltype(P)::value>(Columns, Popularity, Count, Total);
+    Total.Store(Totals);
+  });
+}
+
+template <class V>
+[[gnu::always_inline]] inline void CountValues(const double* const* Columns, const double* Popularity, int N,
+                                               int Count, double* Values, std::size_t Stride) {
+  lanes::WithCount<1, MaxParties>(N, [&](auto P) __attribute__((always_inline)) {
+    TValueColumns<V, decltype(P)::value> Out(Values, Stride);
+    CountBody<V, decltype(P)::value>(Columns, Popularity, Count, Out);
+  });
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Centroid(const TTrialColumns& C, const double* X, const double* Y, int Count,
+                                            double* Sums) {
+  TOrderedTotals<V, 3> Total(Sums);
+  CentroidBody<V>(C, X, Y, Count, Total);
+  Total.Store(Sums);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void CentroidValues(const TTrialColumns& C, const double* X, const double* Y, int Count,
+                                                  double* Values, std::size_t Stride) {
+  TValueColumns<V, 3> Out(Values, Stride);
+  CentroidBody<V>(C, X, Y, Count, Out);
+}
+
+// The ordered pass over values written by the kernels above: the very additions, in the very order,
+// that the kernels make when they add their values to the totals themselves.
+template <class V>
+[[gnu::always_inline]] inline void AddInOrder(const double* Values, std::size_t Stride, int Q, int Count,
+                                              double* Totals) {
+  constexpr int MaxQuantities = MaxParties > MaxTrials ? MaxParties : MaxTrials;
+  lanes::WithCount<1, MaxQuantities>(Q, [&](auto N) __attribute__((always_inline)) {
+    constexpr int Quantities = decltype(N)::value;
+    constexpr int W = Lanes<V>;
+    TOrderedTotals<V, Quantities> Total(Totals);
+    for (int j = 0; j < Count; j += W) {
+      V Row[Quantities];
+#pragma GCC unroll 16
+      for (int q = 0; q < Quantities; ++q) Row[q] = Load<V>(Values + static_cast<std::size_t>(q) * Stride + j);
+      Total.Add(Row, Count - j < W ? Count - j : W);
+    }
+    Total.Store(Totals);
   });
 }
 
@@ -149,7 +219,21 @@ template <class V>
     CountShares<V>(Columns, Popularity, N, Count, Totals);                                                     \
   }                                                                                                            \
   void Centroid##Suffix(const TTrialColumns& C, const double* X, const double* Y, int Count, double* Sums) {   \
-    CentroidBody<V>(C, X, Y, Count, Sums);                                                                     \
+    Centroid<V>(C, X, Y, Count, Sums);                                                                         \
+  }                                                                                                            \
+  void TrialValues##Suffix(const TTrialColumns& C, int Count, double* Values, std::size_t Stride) {           \
+    TrialValues<V>(C, Count, Values, Stride);                                                                  \
+  }                                                                                                            \
+  void CountValues##Suffix(const double* const* Columns, const double* Popularity, int N, int Count,          \
+                           double* Values, std::size_t Stride) {                                               \
+    CountValues<V>(Columns, Popularity, N, Count, Values, Stride);                                             \
+  }                                                                                                            \
+  void CentroidValues##Suffix(const TTrialColumns& C, const double* X, const double* Y, int Count,            \
+                              double* Values, std::size_t Stride) {                                            \
+    CentroidValues<V>(C, X, Y, Count, Values, Stride);                                                         \
+  }                                                                                                            \
+  void AddInOrder##Suffix(const double* Values, std::size_t Stride, int Q, int Count, double* Totals) {       \
+    AddInOrder<V>(Values, Stride, Q, Count, Totals);                                                           \
   }
 
 QUORVANE_KERNELS(Scalar, double)
@@ -204,5 +288,37 @@ void AccumulateCentroidShares(TSimdPath Path, const TTrialColumns& Columns, cons
 #endif
   CentroidScalar(Columns, X, Y, Count, Sums);
 }
+
+#ifdef QUORVANE_HAS_X86_KERNELS
+#define QUORVANE_DISPATCH(Name, ...)                                   \
+  do {                                                                 \
+    if (Path == TSimdPath::Avx512) return Name##Avx512(__VA_ARGS__);   \
+    if (Path == TSimdPath::Avx2) return Name##Avx2(__VA_ARGS__);       \
+    return Name##Scalar(__VA_ARGS__);                                  \
+  } while (false)
+#else
+#define QUORVANE_DISPATCH(Name, ...) return Name##Scalar(__VA_ARGS__)
+#endif
+
+void TrialShareValues(TSimdPath Path, const TTrialColumns& Columns, int Count, double* Values, std::size_t Stride) {
+  QUORVANE_DISPATCH(TrialValues, Columns, Count, Values, Stride);
+}
+
+void CountShareValues(TSimdPath Path, const double* const* Columns, const double* Popularity, int PartyCount,
+                      int Count, double* Values, std::size_t Stride) {
+  QUORVANE_DISPATCH(CountValues, Columns, Popularity, PartyCount, Count, Values, Stride);
+}
+
+void CentroidShareValues(TSimdPath Path, const TTrialColumns& Columns, const double* X, const double* Y, int Count,
+                         double* Values, std::size_t Stride) {
+  QUORVANE_DISPATCH(CentroidValues, Columns, X, Y, Count, Values, Stride);
+}
+
+void AddValuesInOrder(TSimdPath Path, const double* Values, std::size_t Stride, int Quantities, int Count,
+                      double* Totals) {
+  QUORVANE_DISPATCH(AddInOrder, Values, Stride, Quantities, Count, Totals);
+}
+
+#undef QUORVANE_DISPATCH
 
 }  // namespace quorvane

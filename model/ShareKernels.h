@@ -5,6 +5,7 @@
 // order, so the results are those of the plain one-voter-at-a-time loops, bit for bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ModelState.h"
@@ -50,5 +51,22 @@ void AccumulateCountShares(TSimdPath Path, const double* const* Columns, const d
 // with x and y the voters' pixels (X and Y, read up to RoundUpToLanes(Count) entries).
 void AccumulateCentroidShares(TSimdPath Path, const TTrialColumns& Columns, const double* X, const double* Y,
                               int Count, double* Sums);
+
+// The per-voter values behind the three kernels above, for a question shared among threads
+// (OrderedBlocks.h): rather than adding voter j's value of quantity q (a trial cell, a party, or the
+// centroid's w, w x and w y) to a total, each writes it to Values[q * Stride + j], for j up to
+// RoundUpToLanes(Count) (the entries past Count hold nothing of use). Stride must be at least that.
+void TrialShareValues(TSimdPath Path, const TTrialColumns& Columns, int Count, double* Values, std::size_t Stride);
+void CountShareValues(TSimdPath Path, const double* const* Columns, const double* Popularity, int PartyCount,
+                      int Count, double* Values, std::size_t Stride);
+void CentroidShareValues(TSimdPath Path, const TTrialColumns& Columns, const double* X, const double* Y, int Count,
+                         double* Values, std::size_t Stride);
+
+// Adds Values[q * Stride + j] to Totals[q] for j = 0 .. Count - 1 in order, q = 0 .. Quantities - 1
+// (at most max(MaxParties, MaxTrials)): the additions the Accumulate kernels make, in their order, so
+// values written by the kernels above and added here give their totals bit for bit. Values are read
+// up to RoundUpToLanes(Count) entries per quantity.
+void AddValuesInOrder(TSimdPath Path, const double* Values, std::size_t Stride, int Quantities, int Count,
+                      double* Totals);
 
 }  // namespace quorvane

@@ -92,7 +92,7 @@ int TUtilityColumns<T>::TouchedSlots() const {
 }
 
 template <class T>
-int TUtilityColumns<T>::TakeSlot(int Cell) {
+int TUtilityColumns<T>::TakeSlot(int Cell, bool Shared) {
   const int Touched = TouchedSlots();
   int Oldest = -1;
   for (int s = 0; s < Touched; ++s) {
@@ -103,21 +103,30 @@ int TUtilityColumns<T>::TakeSlot(int Cell) {
   const bool Grow = Touched < SlotsInUse && (Touched < LeastSlots || RefillsOwed >= GrowthRefills);
   if (!Grow) return Oldest;
   RefillsOwed = 0;
-  Pages.Touch((static_cast<std::size_t>(Touched) + 1) * ColumnLength * sizeof(T));
+  Pages.Touch((static_cast<std::size_t>(Touched) + 1) * ColumnLength * sizeof(T), !Shared);
   return Touched;
 }
 
 template <class T>
-const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row) {
+const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row, const TColumnSplit* Split) {
   const int Cell = Column * CellRange + Row;
   int Slot = SlotOfCell[Cell];
   if (Slot < 0) {
-    Slot = TakeSlot(Cell);
+    Slot = TakeSlot(Cell, Split && *Split);
     Seen[Cell] = true;
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);
     SlotOfCell[Cell] = static_cast<int16_t>(Slot);
-    FillColumn(Path, VoterXs(), VoterYs(), AdoptedCount, Column, Row, this->Slot(Slot));
+    T* Out = this->Slot(Slot);
+    if (Split && *Split) {
+      // Ranges start on a whole vector of the widest kernel, so each fills exactly what the whole
+      // column's fill would, and the last one the same padding.
+      (*Split)(AdoptedCount, ApproxLanes, [&](int32_t From, int32_t To) {
+        FillColumn(Path, VoterXs() + From, VoterYs() + From, To - From, Column, Row, Out + From);
+      });
+    } else {
+      FillColumn(Path, VoterXs(), VoterYs(), AdoptedCount, Column, Row, Out);
+    }
     ++FillCount;
   }
   LastUse[Slot] = ++Clock;

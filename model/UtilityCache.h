@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "ModelState.h"
 #include "PagePool.h"
@@ -38,6 +39,13 @@ namespace quorvane {
 // The default budget of one engine's cache: 1024 MB, which keeps a run of 1,000,000 voters under
 // 1.5 GB and holds all Slots columns for up to about 400,000 voters.
 inline constexpr std::size_t DefaultCacheBytes = std::size_t{1024} << 20;
+
+// Shares out the working out of a column among threads: calls Part(From, To) for consecutive ranges
+// that cover voters 0 .. Count - 1, each From a multiple of Unit, perhaps several at once, and returns
+// when every range is done. A column's entries depend on nothing but their own voter, so any split
+// fills the same bits.
+using TColumnSplit =
+    std::function<void(int32_t Count, int32_t Unit, const std::function<void(int32_t From, int32_t To)>& Part)>;
 
 template <class T>
 class TUtilityColumns {
@@ -77,8 +85,8 @@ class TUtilityColumns {
 
   // The column of cell (Column, Row) for the adopted voters, worked out on first use. The cache must
   // be Usable and the cell Keepable. A column stays valid until SlotsInUse other cells have been asked
-  // for, or the next Adopt.
-  const T* Column(TSimdPath Path, int32_t Column, int32_t Row);
+  // for, or the next Adopt. With Split, a column worked out is shared out by it.
+  const T* Column(TSimdPath Path, int32_t Column, int32_t Row, const TColumnSplit* Split = nullptr);
 
   // The adopted voters' pixels, zero from their number up to the columns' length (a whole number of
   // the widest vectors).
@@ -100,8 +108,9 @@ class TUtilityColumns {
   template <class TXOf, class TYOf>
   bool AdoptPoints(int32_t Count, const TXOf& XOf, const TYOf& YOf, std::size_t BudgetBytes);
   // The slot for cell Cell: a free touched one, a fresh one while the pool is too small, or the
-  // least recently used one.
-  int TakeSlot(int Cell);
+  // least recently used one. A fresh slot's pages are faulted in here unless Shared: its fill is
+  // then shared among threads, which fault them in as they write.
+  int TakeSlot(int Cell, bool Shared);
   T* Slot(int s) const { return static_cast<T*>(Pages.Data()) + static_cast<std::size_t>(s) * ColumnLength; }
 
   TPagePool Pages;  // SlotsInUse columns, touched from the start as the pool grows

@@ -46,21 +46,32 @@ void Give(TUse& Use, const T* const* Columns, int Length, int32_t First) {
     Use(Columns, Length);
 }
 
-// Calls Use(Columns, Length) for consecutive stretches of the State.VoterCount voters in play,
-// Columns[c] holding the squared utilities of that stretch's voters for Cells[c]; a Use that takes a
-// third argument is also told the stretch's first voter (from 0). Cache, if given, must have adopted
-// State's voters.
-template <class T, class TUse>
-void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColumns<T>* Cache,
-                         const TUtilityCell* Cells, int CellCount, TUse&& Use) {
-  const int32_t Count = State.VoterCount;
-  if (Count == 0) return;
-  const T* Columns[MaxColumns] = {};
+// The columns of Cells from Cache, worked out there on first use (shared out by Split, if given),
+// when the cache is in use and keeps every one of the cells; false otherwise. Cache, if given, must
+// have adopted State's voters.
+template <class T>
+bool CachedColumns(TSimdPath Path, TUtilityColumns<T>* Cache, const TUtilityCell* Cells, int CellCount,
+                   const T** Columns, const TColumnSplit* Split = nullptr) {
   bool Keep = Cache != nullptr && Cache->Usable();
   for (int c = 0; c < CellCount; ++c) Keep = Keep && TUtilityColumns<T>::Keepable(Cells[c].Column, Cells[c].Row);
-  if (Keep) {
-    for (int c = 0; c < CellCount; ++c) Columns[c] = Cache->Column(Path, Cells[c].Column, Cells[c].Row);
-    Give(Use, Columns, Count, 0);
+  if (!Keep) return false;
+  for (int c = 0; c < CellCount; ++c) Columns[c] = Cache->Column(Path, Cells[c].Column, Cells[c].Row, Split);
+  return true;
+}
+
+// Calls Use(Columns, Length, First) for consecutive stretches of the voters From .. To - 1 (from 0),
+// Columns[c] holding the squared utilities of that stretch's voters for Cells[c]: Cached's columns
+// (CachedColumns) from From on, all in one stretch, or, with Cached null, columns worked out into a
+// scratch table 256 voters at a time. From must be a multiple of the kernels' lanes (KernelLanes, and
+// ApproxLanes for single precision). Safe on several threads at once: it writes nothing shared.
+template <class T, class TUse>
+void ForEachStretchOfRange(const TModelState& State, TSimdPath Path, const T* const* Cached, const TUtilityCell* Cells,
+                           int CellCount, int32_t From, int32_t To, TUse&& Use) {
+  if (From >= To) return;
+  const T* Columns[MaxColumns] = {};
+  if (Cached) {
+    for (int c = 0; c < CellCount; ++c) Columns[c] = Cached[c] + From;
+    Give(Use, Columns, To - From, From);
     return;
   }
   constexpr int Stretch = 256;
@@ -68,8 +79,8 @@ void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColum
   alignas(64) T Scratch[MaxColumns][Stretch];
   alignas(64) double X[Stretch];
   alignas(64) double Y[Stretch];
-  for (int32_t First = 0; First < Count; First += Stretch) {
-    const int Length = std::min<int32_t>(Stretch, Count - First);
+  for (int32_t First = From; First < To; First += Stretch) {
+    const int Length = std::min<int32_t>(Stretch, To - First);
     for (int j = 0; j < Stretch; ++j) {
       X[j] = j < Length ? State.Voters[First + j + 1].X : 0;
       Y[j] = j < Length ? State.Voters[First + j + 1].Y : 0;
@@ -80,6 +91,20 @@ void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColum
     }
     Give(Use, Columns, Length, First);
   }
+}
+
+// Calls Use(Columns, Length) for consecutive stretches of the State.VoterCount voters in play,
+// Columns[c] holding the squared utilities of that stretch's voters for Cells[c]; a Use that takes a
+// third argument is also told the stretch's first voter (from 0). Cache, if given, must have adopted
+// State's voters.
+template <class T, class TUse>
+void ForEachVoterStretch(const TModelState& State, TSimdPath Path, TUtilityColumns<T>* Cache,
+                         const TUtilityCell* Cells, int CellCount, TUse&& Use) {
+  const int32_t Count = State.VoterCount;
+  if (Count == 0) return;
+  const T* Cached[MaxColumns] = {};
+  const bool Kept = CachedColumns(Path, Cache, Cells, CellCount, Cached);
+  ForEachStretchOfRange<T>(State, Path, Kept ? Cached : nullptr, Cells, CellCount, 0, Count, Use);
 }
 
 }  // namespace quorvane

@@ -190,6 +190,7 @@ struct TRunAsked {
   TRunSettings Settings;
   TRuleSet Rules;
   TLongRunSettings LongRun;
+  int Threads = 1;  // that share the run's questions; no result depends on it
 };
 
 std::string StateDigest(std::string_view Bytes) { return Sha256Hex(Bytes); }
@@ -227,7 +228,7 @@ TRunAsked RunSettingsOf(const py::dict& Keywords, int Parties) {
   Item.Popularity = Axes.PopularityRules.front();
   Item.Rules = Axes.RuleSets.front();
   Item.VoteModel = Axes.VoteModels.front();
-  return {Settings.RunOf(Item), Item.Rules, Settings.LongRun};
+  return {Settings.RunOf(Item), Item.Rules, Settings.LongRun, Settings.ThreadCount()};
 }
 
 // In the order of the run's keywords.
@@ -369,7 +370,7 @@ PYBIND11_MODULE(_core, Module) {
             const TRunAsked Asked = RunSettingsOf(Keywords, P.State().PartyCount);
             const auto Poll = SignalPoll();
             const py::gil_scoped_release Released;
-            return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll);
+            return P.Run(Asked.Settings, Asked.Rules, Asked.LongRun, Poll, Asked.Threads);
           },
           py::arg("settings"))
       .def("state_bytes",

@@ -82,9 +82,12 @@ std::vector<int32_t> TPopulation::Cells() {
 }
 
 std::shared_ptr<TRunRecord> TPopulation::Run(const TRunSettings& RunSettings, const TRuleSet& Rules,
-                                             TLongRunSettings LongRun, const std::function<void()>& Poll) {
+                                             TLongRunSettings LongRun, const std::function<void()>& Poll,
+                                             int Threads) {
   CheckRunSettings(RunSettings);
+  if (Threads < 1) throw std::invalid_argument("threads: give 1 or more, not " + std::to_string(Threads));
   const std::lock_guard<std::mutex> Guard(Turn);
+  Simulation.Model().Engine.Settings.Threads = Threads;
   auto Record = std::make_shared<TRunRecord>();
   Record->Number = RunCount + 1;
   Record->Settings = RunSettings;

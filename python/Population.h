@@ -57,9 +57,10 @@ class TPopulation {
   // One run on the population as it stands, its parties' rules as Rules names them (Settings.Rules
   // is Rules.ForParties()), its summary's long-run columns read as LongRun says. Poll is called at
   // every round and may throw: the run is then abandoned and the population is put back as it was
-  // before it.
+  // before it. Threads (1 or more) share each of the run's questions over the voters; the results are
+  // the same bits for any number.
   std::shared_ptr<TRunRecord> Run(const TRunSettings& Settings, const TRuleSet& Rules, TLongRunSettings LongRun,
-                                  const std::function<void()>& Poll);
+                                  const std::function<void()>& Poll, int Threads = 1);
 
   // The map box after the runs and moves so far, and the "Change of Votes" box as it stood after run
   // Number (1 for the first; 0 for the state right after the set-up; std::out_of_range for a run not

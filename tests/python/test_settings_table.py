@@ -173,7 +173,8 @@ def test_a_runs_settings_are_those_it_was_made_with(keywords, expected):
     run = pop.run(**keywords)
     expected = {**RUN_DEFAULTS, **expected}
     assert run.settings == expected
-    assert list(run.settings) == parameters(qv.Population.run)
+    # threads, like a population's cache_mb, changes no result, so it is not among what a run was made with.
+    assert list(run.settings) == [name for name in parameters(qv.Population.run) if name != "threads"]
     assert 1 <= run.rounds_made <= expected["rounds"]
     shown = repr(run)
     assert shown.startswith(f"<quorvane.Run 1 of population seed 11: ")
