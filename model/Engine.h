@@ -44,7 +44,8 @@ struct TUtilityCell;
 // costs nothing next to working it out.
 inline constexpr int32_t DefaultBlockVoters = 4096;
 // The fewest voters whose questions are shared among threads: below it, waking a helper costs more
-// than the helper saves (measured; see docs/ARCHITECTURE.md).
+// than the helper saves. On the shared machine measured, a question shared at fewer voters never
+// paid (README, Performance); the break-even wants measuring on a quiet one.
 inline constexpr int32_t DefaultSharedFrom = 50000;
 // The most voters per block a setting may ask for.
 inline constexpr int32_t MaxBlockVoters = int32_t{1} << 20;

@@ -69,9 +69,12 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
     return;
   }
 
+  // The ring is sized for the helpers idle now (a sweep's crew may allow hundreds): more that join
+  // later only wait more often for a free slot.
+  const int Joining = std::min(MaxHelpers, std::max(1, Crew->IdleHelpers()));
   TRing State;
   State.Blocks = Blocks;
-  State.Slots = Ordered ? std::min(Blocks, 2 * (MaxHelpers + 1) + 2) : Blocks;
+  State.Slots = Ordered ? std::min(Blocks, 2 * (Joining + 1) + 2) : Blocks;
   State.SlotDoubles = Ordered ? SlotDoubles : 0;
   if (Ordered && Ring.size() < State.SlotDoubles * static_cast<std::size_t>(State.Slots))
     Ring.resize(State.SlotDoubles * static_cast<std::size_t>(State.Slots));
