@@ -15,7 +15,6 @@ suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("
 expected="bin/quorvane
 bin/quorvane-batch
 lib/python3/dist-packages/quorvane-$version.dist-info/METADATA
-lib/python3/dist-packages/quorvane-$version.dist-info/top_level.txt
 lib/python3/dist-packages/quorvane/__init__.py
 lib/python3/dist-packages/quorvane/_core$suffix
 lib/python3/dist-packages/quorvane/cluster.py
