@@ -100,8 +100,10 @@ inside() {
   step "apt-get install ./quorvane-batch_….deb ./python3-quorvane_….deb, as on a cluster node"
   "${in_root[@]}" sh -c 'cd /srv/quorvane && apt-get install -y -q --no-install-recommends ./quorvane-batch_*.deb ./python3-quorvane_*.deb' \
     >"$log" 2>&1 || fail "apt-get install of the runner's and the Python module's packages failed"
-  local node
+  local base node
+  base=$(grep -c ' install ok installed$' "$work/before-packages.txt" || true)
   node=$("${in_root[@]}" dpkg-query -W -f '${Package} ${Status}\n' | grep -c ' install ok installed$' || true)
+  node=$((node - base))
   for unwanted in libqt6widgets6 fonts-liberation fonts-ipafont-gothic quorvane; do
     if "${in_root[@]}" dpkg-query -W -f '${Status}\n' "$unwanted" 2>/dev/null | grep -qx 'install ok installed'; then
       fail "installing the runner and the Python module pulled in $unwanted"
@@ -116,7 +118,7 @@ inside() {
     "${in_root[@]}" dpkg-query -W -f='${Status} ${Version}\n' "$package" | grep -qx "install ok installed $version" \
       || fail "$package is not installed with version $version"
   done
-  echo "$("${in_root[@]}" dpkg-query -W -f '${Package} ${Status}\n' | grep -c ' install ok installed$') packages installed in all"
+  echo "$(($("${in_root[@]}" dpkg-query -W -f '${Package} ${Status}\n' | grep -c ' install ok installed$') - base)) packages installed in all"
 
   step "the menu entry, its icons and the documents"
   for file in /usr/share/applications/io.github.quorvane.Quorvane.desktop \
@@ -173,7 +175,19 @@ inside() {
     || fail "apt-get purge failed"
   if grep -i 'not empty\|warning' "$log"; then fail "the purge left something behind (above)"; fi
   "${in_root[@]}" apt-get autoremove --purge -y -q >"$log" 2>&1 || fail "apt-get autoremove --purge failed"
+  # apt keeps packages of priority required (tzdata) that came in as dependencies; what is left
+  # that was installed only as a dependency is purged too, and named.
   snapshot "$root" after
+  local left
+  left=$(comm -13 <(cut -d' ' -f1 "$work/before-packages.txt") <(grep ' install ok installed$' "$work/after-packages.txt" | cut -d' ' -f1))
+  if [ -n "$left" ]; then
+    echo "installed as dependencies and kept by autoremove: $(echo $left)"
+    for package in $left; do
+      "${in_root[@]}" apt-mark showauto "$package" | grep -qx "$package" || fail "$package is left, installed by hand"
+    done
+    "${in_root[@]}" apt-get purge -y -q $left >"$log" 2>&1 || fail "apt-get purge of $left failed"
+    snapshot "$root" after
+  fi
   diff "$work/before-packages.txt" "$work/after-packages.txt" || fail "the packages after the purge differ from before (< before, > after)"
   diff "$work/before-files.txt" "$work/after-files.txt" || fail "the files after the purge differ from before (< before, > after)"
   echo "after the purge the root holds the $(wc -l <"$work/before-packages.txt") packages and $(wc -l <"$work/before-files.txt") files it held before"
