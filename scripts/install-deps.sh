@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, and only those that are
 # missing, so running it again is quick and changes nothing. With --list it only prints their names,
-# one a line (the clean-system test checks that each of them can be installed).
+# one a line (the clean-system test checks that each of them can be installed). debhelper and
+# dh-python build the Debian packages (debian/rules), devscripts gives hardening-check, which the
+# package tests run on every program.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,7 @@ packages=(
   libssl-dev nlohmann-json3-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   file dpkg-dev help2man lintian desktop-file-utils appstream mmdebstrap
+  debhelper dh-python devscripts
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-pil
   python3-dask python3-distributed python3-matplotlib python3-tqdm
   python3-nbformat python3-nbclient python3-ipykernel python3-pyqt6 python3-ipywidgets

@@ -4,6 +4,8 @@
 // Without DISPLAY, WAYLAND_DISPLAY and an explicit QT_QPA_PLATFORM there is nothing to try.
 #include "StartUp.h"
 
+#include "WindowIcon.h"
+
 #include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
@@ -55,6 +57,8 @@ std::unique_ptr<QApplication> OpenApplication(int& Argc, char** Argv) {
   HeldMessages().clear();
   // Lets desktop shells match the window to its menu entry and icon (Wayland's app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
+  // And the icon X11 taskbars read from the window itself (_NET_WM_ICON).
+  QApplication::setWindowIcon(WindowIcon());
   return Application;
 }
 

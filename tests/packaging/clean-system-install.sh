@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# The package on a machine that has never seen the project: a minimal Debian 12 root (essential
-# packages and apt, nothing else), the package installed into it by apt-get with its declared
-# dependencies only (no recommends), and there the things a user does first: the runner, a sweep
-# that must give the build tree's bytes, the window without a display and on the offscreen
-# platform. Every package that scripts/install-deps.sh names must be installable there too.
+# The packages on a machine that has never seen the project, as an administrator installs them: a
+# minimal Debian 12 root (essential packages and apt, nothing else), the .deb files installed into
+# it by `apt-get install ./….deb` with their declared dependencies only (no recommends), first the
+# runner's and the Python module's alone, as on a cluster node, which must pull in neither Qt
+# Widgets nor the fonts, then the window's. There the package's autopkgtests (debian/tests) run,
+# each with the dependencies its entry names, then the things a user does first: the runner's help,
+# the menu entry's program, the window without a display and on the offscreen platform. At the end
+# everything is purged and the root must hold exactly the packages and the files it held before.
+# Every command in the root runs under `env -i`, so no variable of the caller's (such as
+# PYTHONDONTWRITEBYTECODE) hides what a user's machine would show. Every package that
+# scripts/install-deps.sh names must be installable there too.
 #
 # Only the base root is kept between runs, as a tarball outside the clone (in
 # $XDG_CACHE_HOME/quorvane-test, else /var/cache/quorvane-test), named after what it is made from.
@@ -16,64 +22,127 @@
 set -euo pipefail
 
 suite=bookworm
+packages=(quorvane quorvane-batch python3-quorvane)
+
+# What the root holds, to compare before the install and after the purge: its packages, and its
+# files outside the folders that logs, apt's lists and caches, and this test's own files live in.
+snapshot() {
+  local root=$1 name=$2
+  "${in_root[@]}" dpkg-query -W -f '${Package} ${Status}\n' | LC_ALL=C sort >"$work/$name-packages.txt"
+  (cd "$root" && find . -xdev \( -path ./proc -o -path ./dev -o -path ./run -o -path ./tmp -o -path ./srv \
+     -o -path ./root -o -path ./var/log -o -path ./var/cache -o -path ./var/lib/apt -o -path ./var/lib/dpkg \
+     -o -path ./etc/ld.so.cache -o -path ./var/lib/systemd/deb-systemd-helper-enabled \) -prune -o -print) \
+    | LC_ALL=C sort >"$work/$name-files.txt"
+}
+
+# Runs the tests of debian/tests/control that name TESTS, in order, each with its Depends
+# installed and a fresh AUTOPKGTEST_TMP, from a copy of the source's debian/ folder, as
+# autopkgtest does; a test without allow-stderr fails if it writes to standard error.
+autopkgtests() {
+  local root=$1 control=$root/srv/quorvane/src/debian/tests/control
+  local names depends restrictions test status
+  # One line per entry: tests|depends|restrictions, continuation lines joined.
+  awk 'BEGIN { RS = ""; FS = "\n" }
+       { tests = depends = restrictions = ""; field = ""
+         for (i = 1; i <= NF; i++) {
+           line = $i
+           if (line ~ /^#/) continue
+           if (line ~ /^[A-Za-z-]+:/) { field = tolower(substr(line, 1, index(line, ":") - 1)); line = substr(line, index(line, ":") + 1) }
+           if (field == "tests") tests = tests " " line
+           else if (field == "depends") depends = depends " " line
+           else if (field == "restrictions") restrictions = restrictions " " line
+         }
+         if (tests != "") print tests "|" depends "|" restrictions }' "$control" >"$work/autopkgtests.txt"
+  [ -s "$work/autopkgtests.txt" ] || fail "debian/tests/control names no test"
+  while IFS='|' read -r names depends restrictions; do
+    depends=$(tr ',' ' ' <<<"$depends")
+    step "autopkgtest $names (depends: $(echo $depends))"
+    "${in_root[@]}" apt-get install -y -q --no-install-recommends $depends >"$log" 2>&1 \
+      || fail "the dependencies of $names cannot be installed"
+    echo $depends >>"$work/test-depends.txt"
+    for test in $names; do
+      rm -rf "$root/srv/quorvane/tmp" && mkdir "$root/srv/quorvane/tmp"
+      status=0
+      "${in_root[@]}" AUTOPKGTEST_TMP=/srv/quorvane/tmp sh -c "cd /srv/quorvane/src && debian/tests/$test" \
+        >"$log" 2>"$work/stderr" || status=$?
+      cat "$log"
+      if [ $status -ne 0 ]; then
+        cat "$work/stderr" >&2
+        fail "autopkgtest $test failed with status $status"
+      fi
+      if [ -s "$work/stderr" ] && [[ $restrictions != *allow-stderr* ]]; then
+        cat "$work/stderr" >&2
+        fail "autopkgtest $test wrote to standard error"
+      fi
+    done
+  done <"$work/autopkgtests.txt"
+}
 
 inside() {
-  # Runs in the private mount namespace: $1 the root, $2 the folder with the .deb, $3 the expected
-  # results made by the build tree, $4 the file with the names from install-deps.sh.
-  local root=$1 debs=$2 expected=$3 deps=$4
+  # Runs in the private mount namespace: $1 the root, $2 the folder with the .deb files, $3 the
+  # expected results made by the build tree, $4 the file with the names from install-deps.sh, $5
+  # the source tree.
+  local root=$1 debs=$2 expected=$3 deps=$4 source=$5
   mount -t proc proc "$root/proc"
   mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
-  mkdir -p "$root/srv/quorvane"
+  mkdir -p "$root/srv/quorvane/src"
   cp "$debs"/*.deb "$deps" "$root/srv/quorvane/"
-  local in_root=(chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-                 HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
+  cp -r "$source/debian" "$root/srv/quorvane/src/"
+  in_root=(chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+           HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
   [ -n "${http_proxy:-}" ] && in_root+=(http_proxy="$http_proxy")
 
   step "apt-get update"
   "${in_root[@]}" apt-get update -q >"$log" 2>&1 || fail "apt-get update failed"
-  step "apt-get install ./$(basename "$deb")"
-  "${in_root[@]}" sh -c 'cd /srv/quorvane && apt-get install -y -q --no-install-recommends ./quorvane_*.deb' \
-    >"$log" 2>&1 || fail "apt-get install of the package failed"
-  "${in_root[@]}" dpkg-query -W -f='${Status} ${Version}\n' quorvane | grep -qx "install ok installed $version" \
-    || fail "the package is not installed with version $version"
+  snapshot "$root" before
 
-  step "the menu entry and its icon"
+  step "apt-get install ./quorvane-batch_….deb ./python3-quorvane_….deb, as on a cluster node"
+  "${in_root[@]}" sh -c 'cd /srv/quorvane && apt-get install -y -q --no-install-recommends ./quorvane-batch_*.deb ./python3-quorvane_*.deb' \
+    >"$log" 2>&1 || fail "apt-get install of the runner's and the Python module's packages failed"
+  local base node
+  base=$(grep -c ' install ok installed$' "$work/before-packages.txt" || true)
+  node=$("${in_root[@]}" dpkg-query -W -f '${Package} ${Status}\n' | grep -c ' install ok installed$' || true)
+  node=$((node - base))
+  for unwanted in libqt6widgets6 fonts-liberation fonts-ipafont-gothic quorvane; do
+    if "${in_root[@]}" dpkg-query -W -f '${Status}\n' "$unwanted" 2>/dev/null | grep -qx 'install ok installed'; then
+      fail "installing the runner and the Python module pulled in $unwanted"
+    fi
+  done
+  echo "$node packages installed on the node, no widgets and no fonts of the pictures"
+
+  step "apt-get install ./quorvane_….deb"
+  "${in_root[@]}" sh -c 'cd /srv/quorvane && apt-get install -y -q --no-install-recommends ./quorvane_*.deb' \
+    >"$log" 2>&1 || fail "apt-get install of the window's package failed"
+  for package in "${packages[@]}"; do
+    "${in_root[@]}" dpkg-query -W -f='${Status} ${Version}\n' "$package" | grep -qx "install ok installed $version" \
+      || fail "$package is not installed with version $version"
+  done
+  echo "$(($("${in_root[@]}" dpkg-query -W -f '${Package} ${Status}\n' | grep -c ' install ok installed$') - base)) packages installed in all"
+
+  step "the menu entry, its icons and the documents"
   for file in /usr/share/applications/io.github.quorvane.Quorvane.desktop \
-              /usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/io.github.quorvane.Quorvane.png \
+              /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/io.github.quorvane.Quorvane.png \
+              /usr/share/icons/hicolor/scalable/apps/io.github.quorvane.Quorvane.svg \
               /usr/share/metainfo/io.github.quorvane.Quorvane.metainfo.xml \
               /usr/share/man/man1/quorvane.1.gz /usr/share/man/man1/quorvane-batch.1.gz \
-              /usr/share/doc/quorvane/copyright /usr/share/doc/quorvane/changelog.gz; do
+              /usr/share/doc/{quorvane-batch,python3-quorvane}/{copyright,changelog.Debian.gz,MODEL.md} \
+              /usr/share/doc/quorvane/copyright /usr/share/doc/quorvane/MODEL.md \
+              /usr/lib/python3/dist-packages/quorvane-"${version%-*}".dist-info/METADATA; do
     [ -f "$root$file" ] || fail "$file is not installed"
   done
-  for file in /usr/share/doc/quorvane/examples/slurm/{sweep,join}.sh; do
+  for file in /usr/share/doc/quorvane-batch/examples/slurm/{sweep,join}.sh; do
     [ -f "$root$file" ] && [ -x "$root$file" ] || fail "$file is not installed as a program"
   done
   exec_line=$(grep '^Exec=' "$root/usr/share/applications/io.github.quorvane.Quorvane.desktop")
   [ "$("${in_root[@]}" sh -c "command -v ${exec_line#Exec=}")" = /usr/bin/quorvane ] \
     || fail "the menu entry's $exec_line does not start /usr/bin/quorvane"
 
-  step "quorvane-batch --version and --help"
-  "${in_root[@]}" quorvane-batch --version >"$root/srv/quorvane/version.txt" 2>"$log" || fail "quorvane-batch --version failed"
-  cmp "$expected/version.txt" "$root/srv/quorvane/version.txt" || fail "the installed runner's --version differs from the build tree's"
+  autopkgtests "$root"
+
+  step "quorvane-batch --help"
   "${in_root[@]}" quorvane-batch --help >"$root/srv/quorvane/help.txt" 2>"$log" || fail "quorvane-batch --help failed"
   cmp "$expected/help.txt" "$root/srv/quorvane/help.txt" || fail "the installed runner's --help differs from the build tree's"
-
-  step "a sweep"
-  "${in_root[@]}" sh -c "mkdir -p /srv/quorvane/sweep/png && cd /srv/quorvane/sweep && quorvane-batch $sweep" \
-    >"$log" 2>&1 || fail "the sweep failed"
-  # Manifests record when, where and by which command line they were made; what they say of
-  # their file (name, rows, SHA-256) must agree.
-  diff -r -x '*manifest*.json' "$expected/sweep" "$root/srv/quorvane/sweep" || fail "the sweep's files differ from the build tree's"
-  (cd "$expected/sweep" && find . -name '*manifest*.json' | sort) >"$root/srv/quorvane/manifests.txt"
-  [ -s "$root/srv/quorvane/manifests.txt" ] || fail "the build tree's sweep wrote no manifest"
-  while read -r manifest; do
-    /usr/bin/python3 -c 'import json, sys
-a, b = (json.load(open(p)) for p in sys.argv[1:])
-keys = ("file", "pictures")
-sys.exit(0 if [a.get(k) for k in keys] == [b.get(k) for k in keys] else 1)' \
-      "$expected/sweep/$manifest" "$root/srv/quorvane/sweep/$manifest" || fail "the manifest $manifest describes other contents"
-  done <"$root/srv/quorvane/manifests.txt"
 
   step "quorvane without a display"
   local status=0
@@ -101,6 +170,28 @@ sys.exit(0 if [a.get(k) for k in keys] == [b.get(k) for k in keys] else 1)' \
     fail "the window wrote to standard error"
   fi
 
+  step "purging the packages and what the tests installed"
+  "${in_root[@]}" apt-get purge -y -q "${packages[@]}" $(cat "$work/test-depends.txt") >"$log" 2>&1 \
+    || fail "apt-get purge failed"
+  if grep -i 'not empty\|warning' "$log"; then fail "the purge left something behind (above)"; fi
+  "${in_root[@]}" apt-get autoremove --purge -y -q >"$log" 2>&1 || fail "apt-get autoremove --purge failed"
+  # apt keeps packages of priority required (tzdata) that came in as dependencies; what is left
+  # that was installed only as a dependency is purged too, and named.
+  snapshot "$root" after
+  local left
+  left=$(comm -13 <(cut -d' ' -f1 "$work/before-packages.txt") <(grep ' install ok installed$' "$work/after-packages.txt" | cut -d' ' -f1))
+  if [ -n "$left" ]; then
+    echo "installed as dependencies and kept by autoremove: $(echo $left)"
+    for package in $left; do
+      "${in_root[@]}" apt-mark showauto "$package" | grep -qx "$package" || fail "$package is left, installed by hand"
+    done
+    "${in_root[@]}" apt-get purge -y -q $left >"$log" 2>&1 || fail "apt-get purge of $left failed"
+    snapshot "$root" after
+  fi
+  diff "$work/before-packages.txt" "$work/after-packages.txt" || fail "the packages after the purge differ from before (< before, > after)"
+  diff "$work/before-files.txt" "$work/after-files.txt" || fail "the files after the purge differ from before (< before, > after)"
+  echo "after the purge the root holds the $(wc -l <"$work/before-packages.txt") packages and $(wc -l <"$work/before-files.txt") files it held before"
+
   step "apt-get install --simulate of every package that scripts/install-deps.sh names"
   "${in_root[@]}" sh -c 'apt-get install --simulate -q --no-install-recommends $(cat /srv/quorvane/install-deps.txt)' \
     >"$log" 2>&1 || fail "some of the build's packages cannot be installed on Debian 12"
@@ -116,8 +207,8 @@ fail() {
 
 if [ "${1:-}" = --inside ]; then
   shift
-  log=$1 deb=$2 version=$3 sweep=$4
-  shift 4
+  log=$1 version=$2 work=$3
+  shift 3
   inside "$@"
   exit 0
 fi
@@ -127,15 +218,16 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 [ $# -eq 3 ] || { echo "usage: $0 BUILD_DIR PACKAGE_DIR SOURCE_DIR" >&2; exit 2; }
-build=$(realpath "$1") packages=$(realpath "$2") source=$(realpath "$3")
+build=$(realpath "$1") debs=$(realpath "$2") source=$(realpath "$3")
 for tool in mmdebstrap unshare chroot dpkg-deb; do
   command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh"
 done
 shopt -s nullglob
-debs=("$packages"/quorvane_*.deb)
-[ ${#debs[@]} -eq 1 ] || fail "expected one quorvane_*.deb in $packages, found ${#debs[@]}"
-deb=${debs[0]}
-version=$(dpkg-deb -f "$deb" Version)
+for package in "${packages[@]}"; do
+  found=("$debs/${package}_"*.deb)
+  [ ${#found[@]} -eq 1 ] || fail "expected one ${package}_*.deb in $debs, found ${#found[@]}"
+done
+version=$(dpkg-deb -f "$debs"/quorvane_*.deb Version)
 
 # The base root, made once from the sources this machine's apt uses.
 cache=${XDG_CACHE_HOME:-/var/cache}/quorvane-test
@@ -170,13 +262,8 @@ root=$work/root
 expected=$work/expected
 
 step "the build tree's results, to compare with"
-sweep="--seeds 1..3 --distribution unimodal,bimodal --parties 2,5 --rounds 20 --runs 2 --threads 2 --quiet \
---csv sweep.csv --summary summary.csv --png-dir png"
-mkdir -p "$expected/sweep/png"
+mkdir -p "$expected"
 "$build/bin/quorvane-batch" --help >"$expected/help.txt"
-"$build/bin/quorvane-batch" --version >"$expected/version.txt"
-(cd "$expected/sweep" && QT_QPA_PLATFORM=offscreen "$build/bin/quorvane-batch" $sweep) >"$log" 2>&1 \
-  || fail "the build tree's sweep failed"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$build/bin/quorvane" 2>"$expected/no-display.txt" && true
 [ "$(wc -l <"$expected/no-display.txt")" -eq 1 ] || fail "the build tree's quorvane without a display did not say one line"
 "$source/scripts/install-deps.sh" --list >"$work/install-deps.txt"
@@ -185,7 +272,7 @@ step "unpacking the base root"
 mkdir "$root"
 tar -xf "$base" -C "$root"
 unshare --mount --propagation private \
-  "$0" --inside "$log" "$deb" "$version" "$sweep" "$root" "$packages" "$expected" "$work/install-deps.txt"
+  "$0" --inside "$log" "$version" "$work" "$root" "$debs" "$expected" "$work/install-deps.txt" "$source"
 step "removing the root"
 rm -rf --one-file-system "$work"
 step "done"

@@ -1,12 +1,14 @@
 // quorvane-icons DIR: writes DIR/<size>x<size>/io.github.quorvane.Quorvane.png for every size the
-// package installs. Run by scripts/make-artwork.sh.
+// package installs, and DIR/scalable/io.github.quorvane.Quorvane.svg. Run by scripts/make-artwork.sh.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 
 #include <cstdio>
 
 #include "Icon.h"
+#include "IconSvg.h"
 
 int main(int argc, char** argv) {
   QGuiApplication Application(argc, argv);
@@ -24,6 +26,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quorvane-icons: %s: %s\n", qPrintable(Path), qPrintable(Writer.errorString()));
       Ok = false;
     }
+  }
+  const QDir Dir(QString::fromLocal8Bit(argv[1]));
+  const QString SvgPath = Dir.filePath(QStringLiteral("scalable/io.github.quorvane.Quorvane.svg"));
+  QFile Svg(SvgPath);
+  const QByteArray Text = quorvane::IconSvg();
+  if (!Dir.mkpath(QStringLiteral("scalable")) || !Svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      Svg.write(Text) != Text.size() || !Svg.flush()) {
+    std::fprintf(stderr, "quorvane-icons: %s: %s\n", qPrintable(SvgPath), qPrintable(Svg.errorString()));
+    Ok = false;
   }
   return Ok ? 0 : 1;
 }
