@@ -22,6 +22,7 @@
 #include "EngineSettingsMatrix.h"
 #include "HandPlacedModel.h"
 #include "RecordingListener.h"
+#include "RandomCrowd.h"
 #include "ReferenceState.h"
 #include "model/ApproxKernels.h"
 #include "model/PartyMovement.h"
@@ -34,15 +35,7 @@ namespace {
 
 using TPixels = std::vector<std::pair<int, int>>;
 
-// Voter pixels drawn uniformly from [Low, High] both ways.
-TPixels RandomCrowd(uint32_t Seed, int Count, int Low, int High) {
-  std::mt19937 Draw(Seed);
-  const auto Span = static_cast<uint32_t>(High - Low + 1);
-  TPixels Voters;
-  for (int k = 0; k < Count; ++k)
-    Voters.push_back({Low + static_cast<int>(Draw() % Span), Low + static_cast<int>(Draw() % Span)});
-  return Voters;
-}
+using testing::RandomCrowd;
 
 // Party cells drawn from 2 .. 49 both ways (so every neighbourhood has nine cells).
 std::vector<std::pair<int, int>> RandomCells(uint32_t Seed, int Count) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <random>
 
 #include "HandPlacedModel.h"
+#include "RandomCrowd.h"
 #include "model/ApproxKernels.h"
 #include "model/VoterPoints.h"
 
@@ -21,25 +21,17 @@ struct TPointsCase {
   bool Listed;  // places rather than voters
 };
 
-TPixels Crowd(uint32_t Seed, int Count, int Low, int High) {
-  std::mt19937 Draw(Seed);
-  const auto Span = static_cast<uint32_t>(High - Low + 1);
-  TPixels Voters;
-  for (int k = 0; k < Count; ++k)
-    Voters.push_back({Low + static_cast<int>(Draw() % Span), Low + static_cast<int>(Draw() % Span)});
-  return Voters;
-}
 
 TEST(VoterPoints, ListsEveryPlaceOnceByRowThenColumnWithItsVoters) {
-  TPixels FarAndCrowded = Crowd(3, 2000, 190, 199);  // 100 places
+  TPixels FarAndCrowded = testing::RandomCrowd(3, 2000, 190, 199);  // 100 places
   FarAndCrowded.push_back({-20000, 20000});          // a box far too large for a grid: sorted
   FarAndCrowded.push_back({20000, -20000});
   const TPointsCase Cases[] = {
-      {"crowded on the plane", Crowd(1, 5000, 0, 39), true},
+      {"crowded on the plane", testing::RandomCrowd(1, 5000, 0, 39), true},
       {"crowded on a far box", FarAndCrowded, true},
-      {"negative pixels", Crowd(2, 300, -12, -3), true},
+      {"negative pixels", testing::RandomCrowd(2, 300, -12, -3), true},
       {"all on one pixel", TPixels(17, {5, 9}), true},
-      {"spread, few repeats", Crowd(4, 1000, 0, 399), false},
+      {"spread, few repeats", testing::RandomCrowd(4, 1000, 0, 399), false},
       {"one voter", {{201, 187}}, false},
       {"eight voters, seven places", {{1, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {4, 4}, {5, 5}, {6, 6}}, true},
       {"eight voters, eight places", {{1, 1}, {9, 1}, {2, 1}, {3, 1}, {1, 2}, {4, 4}, {5, 5}, {6, 6}}, false},
@@ -83,7 +75,7 @@ TEST(VoterPoints, ListsEveryPlaceOnceByRowThenColumnWithItsVoters) {
 // rebuilds it for every new population).
 TEST(VoterPoints, ABuildForOtherVotersForgetsTheEarlierOnes) {
   TVoterPoints Points;
-  auto Crowded = testing::HandPlacedModel(Crowd(5, 4000, 0, 20), {{1, 1}});
+  auto Crowded = testing::HandPlacedModel(testing::RandomCrowd(5, 4000, 0, 20), {{1, 1}});
   Points.Build(Crowded->State);
   ASSERT_NE(Points.Weights(), nullptr);
   auto Few = testing::HandPlacedModel({{7, 8}, {7, 8}, {7, 8}}, {{1, 1}});
