@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/QuotedText.h"
 #include "output/BuildInfo.h"
 
 namespace quorvane {
@@ -50,19 +51,26 @@ TWindowCommandLine ReadWindowCommandLine(const QStringList& Arguments) {
   Line.prepend(QStringLiteral("quorvane"));
   if (!Parser.parse(Line)) {
     Result.Action = TWindowCommandLine::TAction::Refuse;
-    // Qt's messages are sentences ("Unknown option 'x'."); the line reads as one clause.
-    QString Error = Parser.errorText();
-    if (Error.endsWith(QLatin1Char('.'))) Error.chop(1);
-    if (!Error.isEmpty()) Error[0] = Error[0].toLower();
-    Result.Message = "quorvane: " + Error.toStdString() + "; see quorvane --help";
+    if (const QStringList Unknown = Parser.unknownOptionNames(); !Unknown.isEmpty()) {
+      // The name as given, quoted as every message quotes what it repeats (control characters
+      // escaped, long names cut), so the message stays one line.
+      Result.Message = "quorvane: unknown option " + Quoted(Unknown.first().toStdString()) + "; see quorvane --help";
+    } else {
+      // Qt's other messages name only options of ours; they are sentences ("Missing value after
+      // '-platform'."), and the line reads as one clause.
+      QString Error = Parser.errorText();
+      if (Error.endsWith(QLatin1Char('.'))) Error.chop(1);
+      if (!Error.isEmpty()) Error[0] = Error[0].toLower();
+      Result.Message = "quorvane: " + Error.toStdString() + "; see quorvane --help";
+    }
   } else if (Parser.isSet(Help)) {
     Result.Action = TWindowCommandLine::TAction::PrintHelp;
   } else if (Parser.isSet(Version)) {
     Result.Action = TWindowCommandLine::TAction::PrintVersion;
   } else if (!Parser.positionalArguments().isEmpty()) {
     Result.Action = TWindowCommandLine::TAction::Refuse;
-    Result.Message = "quorvane: unexpected argument '" + Parser.positionalArguments().first().toStdString() +
-                     "'; the program takes no files; see quorvane --help";
+    Result.Message = "quorvane: unexpected argument " + Quoted(Parser.positionalArguments().first().toStdString()) +
+                     "; the program takes no files; see quorvane --help";
   }
   return Result;
 }

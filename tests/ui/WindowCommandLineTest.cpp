@@ -37,6 +37,9 @@ TEST(WindowCommandLine, ReadsItsOwnOptionsAndLetsQtsThrough) {
       {{"-platform"}, TAction::Refuse, "quorvane: missing value after '-platform'; see quorvane --help"},
       {{"run.csv"}, TAction::Refuse,
        "quorvane: unexpected argument 'run.csv'; the program takes no files; see quorvane --help"},
+      {{"no\nsuch.csv"}, TAction::Refuse,
+       "quorvane: unexpected argument 'no\\nsuch.csv'; the program takes no files; see quorvane --help"},
+      {{"--bo\x1b[2Jgus"}, TAction::Refuse, "quorvane: unknown option 'bo\\x1b[2Jgus'; see quorvane --help"},
   };
   for (const TLineCase& Case : Cases) {
     SCOPED_TRACE(qPrintable(Case.Arguments.join(QLatin1Char(' '))));
