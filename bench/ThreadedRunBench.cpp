@@ -5,8 +5,9 @@
 // the child's user + system time from wait4, which includes the helpers' work and their waits.
 //
 // The break-even cases time one question, a turn's trial totals of 9 cells with the memory of results
-// off and the columns already cached, alone and shared with one helper, at voter counts around the
-// engine's threshold (DefaultSharedFrom): below it a shared question must not pay, above it it must.
+// off and the columns already worked out where they are kept (to 131,072 voters), alone and shared
+// with one helper, at voter counts around the engine's threshold for exact totals
+// (DefaultSharedOrderedFrom): below it a shared question must not pay, above it it must.
 #include "ThreadedRun.h"
 
 #include <benchmark/benchmark.h>
@@ -98,6 +99,7 @@ struct TQuestionCase {
     Engine.RememberResults = false;
     Engine.Threads = Threads;
     Engine.SharedFrom = 0;
+    Engine.SharedOrderedFrom = 0;
     return Engine;
   }
 
@@ -152,7 +154,7 @@ void RegisterThreadedRunBenchmarks() {
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ThreadedRun/QuestionBreakEven", QuestionBreakEven)
-      ->ArgsProduct({{5000, 10000, 20000, 50000, 100000, 200000}})
+      ->ArgsProduct({{5000, 10000, 20000, 50000, 100000, 150000, 200000, 300000}})
       ->UseManualTime()
       ->Iterations(1)
       ->Unit(benchmark::kMicrosecond);

@@ -94,7 +94,7 @@ void TRunRecorder::RoundMoved(int RoundNo) {
 void TRunRecorder::EndRun(int32_t RoundsMade) {
   if (!Wants.Summary && !Wants.PartySummary) return;
   const TModelState& State = Model.State;
-  const TRunStats Stats = RunStatsOf(State, Item.VoteModel);
+  const TRunStats Stats = RunStatsOf(State, Item.VoteModel, &Model.Engine);
   const TRowSettings RowSettings = Settings();
   if (Wants.Summary) {
     TRunSummaryRow Row;

@@ -5,12 +5,12 @@
 
 namespace quorvane {
 
-TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel) {
+TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel, TEngine* Engine) {
   TRunStats Stats;
   const int PartyCount = State.PartyCount;
   Stats.Turnout = Turnout(State, VoteModel);
   Stats.VoterMean = VoterMeanPoint(State);
-  if (const auto Nearest = NearestDistances(State)) {
+  if (const auto Nearest = Engine ? Engine->NearestDistances(State) : NearestDistances(State)) {
     Stats.MeanNearestDistance = Nearest->Mean;
     Stats.Misery = Nearest->MeanSquared;
   }

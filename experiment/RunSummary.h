@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "model/Engine.h"
 #include "model/ModelState.h"
 #include "model/ResearchSummary.h"
 
@@ -25,7 +26,9 @@ struct TRunStats {
 };
 
 // From the parties' Votes (the run's last count, made under VoteModel) and cells, and the voters,
-// as State holds them.
-TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel = TVoteModel::Probabilistic);
+// as State holds them. With Engine (bound to State's voters or not), the distances come from its
+// vector path, the same bits as the plain pass at a fraction of its time for a large electorate.
+TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel = TVoteModel::Probabilistic,
+                     TEngine* Engine = nullptr);
 
 }  // namespace quorvane

@@ -143,6 +143,7 @@ TEST_P(SharedQuestions, EveryThreadCountAndBlockSizeGivesTheOneThreadRun) {
           Engine.Threads = Threads;
           Engine.BlockVoters = Block;
           Engine.SharedFrom = 0;
+          Engine.SharedOrderedFrom = 0;
           const TRunRecord Shared = RecordRun(Cell.Case, Engine);
           const std::string SetUp = std::string(Cache ? "cache" : "no cache") + (Prune ? ", pruning" : "") + ", " +
                                     std::to_string(Threads) + " threads, blocks of " + std::to_string(Block);
