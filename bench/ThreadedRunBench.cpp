@@ -6,8 +6,8 @@
 //
 // The break-even cases time one question, a turn's trial totals of 9 cells with the memory of results
 // off and the columns already worked out where they are kept (to 131,072 voters), alone and shared
-// with one helper, at voter counts around the engine's threshold for exact totals
-// (DefaultSharedOrderedFrom): below it a shared question must not pay, above it it must.
+// with one helper, at voter counts around the engine's threshold (DefaultSharedFrom): below it a
+// shared question must not pay, above it it must.
 #include "ThreadedRun.h"
 
 #include <benchmark/benchmark.h>
@@ -99,7 +99,6 @@ struct TQuestionCase {
     Engine.RememberResults = false;
     Engine.Threads = Threads;
     Engine.SharedFrom = 0;
-    Engine.SharedOrderedFrom = 0;
     return Engine;
   }
 

@@ -136,10 +136,9 @@ TNearestPoints OtherPoints(const TModelState& State, int p) {
 
 }  // namespace
 
-TWorkCrew* TEngine::CrewFor(int32_t VoterCount, int& MaxHelpers, bool Ordered) {
+TWorkCrew* TEngine::CrewFor(int32_t VoterCount, int& MaxHelpers) {
   MaxHelpers = Settings.Threads - 1;
   if (MaxHelpers <= 0 || VoterCount <= 0 || VoterCount < Settings.SharedFrom) return nullptr;
-  if (Ordered && VoterCount < Settings.SharedOrderedFrom) return nullptr;
   TWorkCrew* Crew = SharedCrew;
   if (!Crew) {
     if (!OwnCrew || OwnCrewHelpers != MaxHelpers) {
@@ -215,7 +214,7 @@ TCountTotals TEngine::WorkOutCount(const TModelState& State) {
   }
   const TSimdPath UsedPath = Path();
   int MaxHelpers = 0;
-  if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers, true)) {
+  if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers)) {
     SharedTotals(Crew, MaxHelpers, State, Cells, PartyCount, PartyCount, &Totals[1],
                  [&](const double* const* Columns, int Length, int32_t, double* Out, std::size_t Stride) {
                    CountShareValues(UsedPath, Columns, Popularity.data(), PartyCount, Length, Out, Stride);
@@ -239,7 +238,7 @@ TTrialTotals TEngine::WorkOutTrials(const TModelState& State, int p, const TTria
   const int CellCount = TrialCountCells(State, p, Trials, Cells);
   const TSimdPath UsedPath = Path();
   int MaxHelpers = 0;
-  if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers, true)) {
+  if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers)) {
     SharedTotals(Crew, MaxHelpers, State, Cells, CellCount, Trials.Count, Totals.data(),
                  [&](const double* const* Column, int Length, int32_t, double* Out, std::size_t Stride) {
                    TrialShareValues(UsedPath, TurnColumns(Column, p, PartyCount, Trials.Count), Length, Out, Stride);
@@ -314,7 +313,7 @@ TCentroidSums TEngine::WorkOutCentroid(const TModelState& State, int p, TVoteMod
     const double* Y = Cache.VoterYs();
     const TSimdPath UsedPath = Path();
     int MaxHelpers = 0;
-    if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers, true)) {
+    if (TWorkCrew* Crew = CrewFor(State.VoterCount, MaxHelpers)) {
       SharedTotals(Crew, MaxHelpers, State, Cells, CellCount, 3, Sums.data(),
                    [&](const double* const* Column, int Length, int32_t First, double* Out, std::size_t Stride) {
                      CentroidShareValues(UsedPath, TurnColumns(Column, p, State.PartyCount, 1), X + First, Y + First,

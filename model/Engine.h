@@ -44,16 +44,10 @@ struct TUtilityCell;
 // costs nothing next to working it out.
 inline constexpr int32_t DefaultBlockVoters = 4096;
 // The fewest voters (or places) whose questions are shared among threads: below it, waking a helper
-// costs more than the helper saves. This holds for the questions whose threads hand back only a few
-// totals (the approximate trial totals, in chunks) or write memory that stays (cache columns).
+// costs more than the helper saves. Measured on a quiet 2-core machine (README, Performance), a
+// turn's 9 exact trial totals shared took 1.02 times as long as alone at 10,000 voters, 0.81 times
+// at 20,000 and 0.66 at 50,000.
 inline constexpr int32_t DefaultSharedFrom = 50000;
-// The fewest voters whose exact totals are shared. These hand every voter's values (8 bytes per
-// party or trial cell) from the helper that worked them out to the asking thread, and reading them
-// from another core's cache costs about as much as working them out where the voters' columns are
-// kept (up to 131,072 voters by default). Measured on a quiet 2-core machine, a turn's 9 exact trial
-// totals took 1.00 times as long shared at 100,000 voters and 0.76 times at 150,000 to 300,000,
-// where the columns are worked out afresh (README, Performance).
-inline constexpr int32_t DefaultSharedOrderedFrom = 150000;
 // The most voters per block a setting may ask for.
 inline constexpr int32_t MaxBlockVoters = int32_t{1} << 20;
 
@@ -70,12 +64,10 @@ struct TEngineSettings {
   std::size_t LongestExactColumn = std::size_t{1} << 20;
   // Threads one question over many voters may use, the asking one included: the voters are cut into
   // blocks of BlockVoters, worked out on any thread and added in voter order on the asking one, so
-  // no result depends on Threads, BlockVoters, SharedFrom or SharedOrderedFrom (the fewest voters
-  // that are shared).
+  // no result depends on Threads, BlockVoters or SharedFrom (the fewest voters that are shared).
   int Threads = 1;
   int32_t BlockVoters = DefaultBlockVoters;  // 1 .. MaxBlockVoters
   int32_t SharedFrom = DefaultSharedFrom;
-  int32_t SharedOrderedFrom = DefaultSharedOrderedFrom;  // the same for the exact totals
 
   // One budget for both caches, as a front end offers it: the exact columns may take Bytes, the
   // single-precision columns half as much again (the same number of columns at half the width).
@@ -214,8 +206,7 @@ class TEngine {
 
   // The crew that may share a question over VoterCount voters and the helpers it may take, or null
   // when the question is the asking thread's alone.
-  // Ordered: an exact question, whose every voter's values go to the asking thread.
-  TWorkCrew* CrewFor(int32_t VoterCount, int& MaxHelpers, bool Ordered = false);
+  TWorkCrew* CrewFor(int32_t VoterCount, int& MaxHelpers);
   // The filling of cache columns shared out by Crew.
   TColumnSplit ColumnSplit(TWorkCrew* Crew, int MaxHelpers);
   // Totals[0 .. Quantities - 1] of a question over every voter, shared by Crew: the columns of Cells

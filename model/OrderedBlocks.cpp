@@ -1,13 +1,13 @@
 // Blocks are claimed from one counter with a compare-and-swap that refuses a block whose slot is still
-// waiting to be added, so the asking thread (the only one that frees slots) can never claim a block it
-// would then have to wait for. A slot says which block it holds; the release store after a Compute
-// and the acquire load before the Sum hand its values over, and the same pair on Summed hands the
-// slot back. Waits are short spins, then yields: the machine may have fewer cores than threads.
+// waiting to be added, so the ring never holds more blocks than it has slots. Each thread adds the
+// block it has just worked out, when its turn comes: the release store of Summed after a Sum and the
+// acquire load before the next hand the running totals from thread to thread, and a block's values
+// never leave the cache of the core that wrote them. Waits are short spins, then yields: the machine
+// may have fewer cores than threads.
 #include "OrderedBlocks.h"
 
-#include <atomic>
 #include <algorithm>
-#include <memory>
+#include <atomic>
 #include <thread>
 
 namespace quorvane {
@@ -31,7 +31,6 @@ struct TRing {
   double* Memory = nullptr;
   std::atomic<int> Next{0};    // the next block to claim
   std::atomic<int> Summed{0};  // blocks added so far
-  std::unique_ptr<std::atomic<int>[]> Holds;  // per slot, the block whose values it holds (-1: none)
 
   double* Slot(int b) const { return Memory + static_cast<std::size_t>(b % Slots) * SlotDoubles; }
 
@@ -79,51 +78,32 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
   if (Ordered && Ring.size() < State.SlotDoubles * static_cast<std::size_t>(State.Slots))
     Ring.resize(State.SlotDoubles * static_cast<std::size_t>(State.Slots));
   State.Memory = Ring.data();
-  State.Holds = std::make_unique<std::atomic<int>[]>(static_cast<std::size_t>(State.Slots));
-  for (int s = 0; s < State.Slots; ++s) State.Holds[s].store(-1, std::memory_order_relaxed);
   if (!Ordered) State.Summed.store(Blocks, std::memory_order_relaxed);
 
-  const auto Work = [&](int b) {
-    Compute(b, State.Slot(b));
-    State.Holds[b % State.Slots].store(b, std::memory_order_release);
-  };
-  const std::function<void()> Helper = [&] {
+  // Every thread, the asking one and the helpers alike: claim a block, work it out, and with an
+  // ordered pass wait for the block before it to be added, then add it. A thread holds at most one
+  // block that waits, and the thread holding the next block to add never waits on a claim, so the
+  // blocks keep moving whichever threads take part.
+  const std::function<void()> Worker = [&] {
     int Spins = 0;
     for (;;) {
       int b = 0;
       bool Full = false;
-      if (State.Claim(b, Full)) {
-        Work(b);
-        Spins = 0;
-      } else if (Full) {
+      if (!State.Claim(b, Full)) {
+        if (!Full) return;
         Pause(Spins);
-      } else {
-        return;
-      }
-    }
-  };
-  const std::function<void()> Asker = [&] {
-    if (!Ordered) return Helper();
-    int Spins = 0;
-    for (int s = 0; s < Blocks;) {
-      if (State.Holds[s % State.Slots].load(std::memory_order_acquire) == s) {
-        Sum(s, State.Slot(s));
-        ++s;
-        State.Summed.store(s, std::memory_order_release);
-        Spins = 0;
         continue;
       }
-      int b = 0;
-      bool Full = false;
-      if (State.Claim(b, Full)) {
-        Work(b);
-        Spins = 0;
-      } else {
-        Pause(Spins);
-      }
+      Spins = 0;
+      Compute(b, State.Slot(b));
+      if (!Ordered) continue;
+      while (State.Summed.load(std::memory_order_acquire) != b) Pause(Spins);
+      Spins = 0;
+      Sum(b, State.Slot(b));
+      State.Summed.store(b + 1, std::memory_order_release);
     }
   };
-  Crew->Run(MaxHelpers, Asker, Helper);
+  Crew->Run(MaxHelpers, Worker, Worker);
 }
 
 }  // namespace quorvane

@@ -524,7 +524,7 @@ Population.run.__signature__ = _signature(
 Population.run.__doc__ = _docstring(
     "One run on the population as it stands, like pressing \"Start\" again; returns a ``Run``.", "run",
     notes="threads (default every core) share each count and turn of the run over the voters, from 50,000 voters "
-          "on (the exact counts from 150,000), with the interpreter lock released throughout: the voters are cut into fixed blocks and every total "
+          "on, with the interpreter lock released throughout: the voters are cut into fixed blocks and every total "
           "is still added in voter order, so the results are the same bits for any number of threads.")
 sweep.__signature__ = _SWEEP
 sweep.__doc__ = _docstring(

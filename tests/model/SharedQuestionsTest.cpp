@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,7 +144,6 @@ TEST_P(SharedQuestions, EveryThreadCountAndBlockSizeGivesTheOneThreadRun) {
           Engine.Threads = Threads;
           Engine.BlockVoters = Block;
           Engine.SharedFrom = 0;
-          Engine.SharedOrderedFrom = 0;
           const TRunRecord Shared = RecordRun(Cell.Case, Engine);
           const std::string SetUp = std::string(Cache ? "cache" : "no cache") + (Prune ? ", pruning" : "") + ", " +
                                     std::to_string(Threads) + " threads, blocks of " + std::to_string(Block);
@@ -167,36 +167,45 @@ INSTANTIATE_TEST_SUITE_P(Table, SharedQuestions, ::testing::ValuesIn(Cells()),
                            return Info.param.Case.Name + "_" + SimdPathName(Info.param.Path);
                          });
 
-// Blocks reach the ordered pass in order, each once and only after it was worked out, with helpers
-// that race for them (blocks of uneven cost) and a ring far smaller than the blocks.
-TEST(OrderedBlocks, EveryBlockIsAddedOnceInOrderOnTheAskingThread) {
+// Blocks reach the ordered pass in order, each once, only after it was worked out and after the
+// block before it was added, on the thread that worked it out; with helpers that race for them
+// (blocks of uneven cost) and a ring far smaller than the blocks.
+TEST(OrderedBlocks, EveryBlockIsAddedOnceInOrderWhereItWasWorkedOut) {
   TWorkCrew Crew(3);
   while (Crew.IdleHelpers() < 3) std::this_thread::yield();
   std::vector<double> Ring;
   for (const int Blocks : {1, 2, 7, 500}) {
     std::vector<std::atomic<int>> Computed(static_cast<std::size_t>(Blocks));
+    std::vector<std::thread::id> WorkedOn(static_cast<std::size_t>(Blocks));
     std::vector<int> Order;
-    const std::thread::id Asker = std::this_thread::get_id();
-    bool SummedElsewhere = false;
+    std::atomic<int> Adding{0};
+    std::atomic<int> AddedElsewhere{0}, Overlaps{0};
+    std::set<std::thread::id> Adders;
     RunOrderedBlocks(
         &Crew, 3, Blocks, 4, Ring,
         [&](int b, double* Slot) {
           Computed[static_cast<std::size_t>(b)].fetch_add(1);
+          WorkedOn[static_cast<std::size_t>(b)] = std::this_thread::get_id();
           volatile double Busy = 0.0;
           for (int i = 0; i < (b % 5) * 2000; ++i) Busy = Busy + 1.0;
           for (int q = 0; q < 4; ++q) Slot[q] = b * 4 + q;
         },
         [&](int b, const double* Slot) {
-          if (std::this_thread::get_id() != Asker) SummedElsewhere = true;
-          for (int q = 0; q < 4; ++q) ASSERT_EQ(Slot[q], b * 4 + q) << "block " << b << " read before it was done";
+          if (Adding.fetch_add(1) != 0) Overlaps.fetch_add(1);
+          if (WorkedOn[static_cast<std::size_t>(b)] != std::this_thread::get_id()) AddedElsewhere.fetch_add(1);
+          Adders.insert(std::this_thread::get_id());
+          for (int q = 0; q < 4; ++q) EXPECT_EQ(Slot[q], b * 4 + q) << "block " << b << " read before it was done";
           Order.push_back(b);
+          Adding.fetch_sub(1);
         });
     ASSERT_EQ(static_cast<int>(Order.size()), Blocks);
     for (int b = 0; b < Blocks; ++b) {
       EXPECT_EQ(Order[static_cast<std::size_t>(b)], b);
       EXPECT_EQ(Computed[static_cast<std::size_t>(b)].load(), 1) << "block " << b;
     }
-    EXPECT_FALSE(SummedElsewhere);
+    EXPECT_EQ(Overlaps.load(), 0) << "two blocks were added at once";
+    EXPECT_EQ(AddedElsewhere.load(), 0) << "a block was added away from the thread that worked it out";
+    if (Blocks == 500) std::printf("500 blocks added on %zu threads\n", Adders.size());
   }
 }
 

@@ -13,7 +13,7 @@ RULES = ["climber", "aggregator", "predator", "hunter", "sticker", "climber"]
 
 
 def _run(vote_model, threads):
-    population = qv.Population(seed=3, voters=150001, parties=len(RULES))
+    population = qv.Population(seed=3, voters=100003, parties=len(RULES))
     return population.run(rounds=5, rules=RULES, vote_model=vote_model, threads=threads)
 
 

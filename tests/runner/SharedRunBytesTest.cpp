@@ -18,7 +18,7 @@ TEST(SharedRunBytes, TheFilesAreTheSameForOneTwoAndThreeThreads) {
     const testing::TScratchFolder Folder("shared-run-bytes-" + std::to_string(Threads));
     const testing::TOutcome Outcome = testing::RunBatch(
         Folder.Path,
-        "--seed 3 --voters 150001 --parties 6 --rules climber+aggregator+predator+hunter+sticker+climber "
+        "--seed 3 --voters 100003 --parties 6 --rules climber+aggregator+predator+hunter+sticker+climber "
         "--vote-model probabilistic,nearest --rounds 5 --quiet --csv rows.csv --summary summary.csv --threads " +
             std::to_string(Threads));
     ASSERT_EQ(Outcome.Status, 0) << Outcome.Err;
