@@ -1,6 +1,6 @@
-// The run of 1,000,000 voters is measured as a fresh process per sample, with --threads 1 and
-// --threads 2 taken in turn (1, 2, 1, 2, 1, 2) so that a change in the machine's other load meets
-// both alike; the figures are the medians of three. Wall time is taken inside the child, around the
+// The run of 1,000,000 voters is measured as a fresh process per sample, with one thread and two
+// taken in turn (1, 2, 1, 2, ...) so that a change in the machine's speed meets both alike; the
+// figures are the medians of five, the ratio the median of the five pairs' ratios. Wall time is taken inside the child, around the
 // population's set-up and the run (what a user waits for, without the program's start); CPU time is
 // the child's user + system time from wait4, which includes the helpers' work and their waits.
 //
@@ -55,8 +55,8 @@ TThreadedCost RunChild(int32_t Voters, int Threads) {
 
 void OneRunOnThreads(benchmark::State& State) {
   for (auto _ : State) {
-    std::vector<double> Wall[2], Cpu[2];
-    for (int Sample = 0; Sample < 3; ++Sample)
+    std::vector<double> Wall[2], Cpu[2], Ratios;
+    for (int Sample = 0; Sample < 5; ++Sample) {
       for (int t = 0; t < 2; ++t) {
         const TThreadedCost Cost = RunChild(RunVoters, t + 1);
         if (!Cost.Ran) {
@@ -66,14 +66,16 @@ void OneRunOnThreads(benchmark::State& State) {
         Wall[t].push_back(Cost.WallSeconds);
         Cpu[t].push_back(Cost.CpuSeconds);
       }
+      Ratios.push_back(Wall[1].back() / Wall[0].back());
+    }
     State.SetIterationTime(Median(Wall[1]));
     State.counters["wall_1_s"] = Median(Wall[0]);
     State.counters["wall_2_s"] = Median(Wall[1]);
     State.counters["cpu_1_s"] = Median(Cpu[0]);
     State.counters["cpu_2_s"] = Median(Cpu[1]);
-    State.counters["wall_ratio"] = Median(Wall[1]) / Median(Wall[0]);
+    State.counters["wall_ratio"] = Median(Ratios);
   }
-  State.SetLabel("1,000,000 voters, 10 parties, 50 rounds; medians of 3; time: wall with 2 threads");
+  State.SetLabel("1,000,000 voters, 10 parties, 50 rounds; medians of 5 pairs; time: wall with 2 threads");
 }
 
 // A population of Voters on an engine of Threads threads that shares every question, its columns for
@@ -107,26 +109,30 @@ struct TQuestionCase {
   }
 };
 
+// The question is asked alone and shared in turn, and the ratio taken pair by pair, so that a change
+// in the machine's speed during the case meets both alike.
 void QuestionBreakEven(benchmark::State& State) {
   const int32_t Voters = static_cast<int32_t>(State.range(0));
   for (auto _ : State) {
-    double Median1 = 0.0, Median2 = 0.0;
-    for (int Threads : {1, 2}) {
-      TQuestionCase Case(Voters, Threads);
-      std::vector<double> Times;
-      for (int Sample = 0; Sample < 15; ++Sample) {
+    TQuestionCase Alone(Voters, 1), Shared(Voters, 2);
+    std::vector<double> Times[2], Ratios;
+    for (int Sample = 0; Sample < 31; ++Sample) {
+      double Took[2] = {};
+      for (int t = 0; t < 2; ++t) {
+        TQuestionCase& Case = t == 0 ? Alone : Shared;
         const auto Start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(Case.Ask());
-        Times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+        Took[t] = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Times[t].push_back(Took[t]);
       }
-      (Threads == 1 ? Median1 : Median2) = Median(Times);
+      Ratios.push_back(Took[1] / Took[0]);
     }
-    State.SetIterationTime(Median2);
-    State.counters["us_1"] = Median1 * 1e6;
-    State.counters["us_2"] = Median2 * 1e6;
-    State.counters["ratio"] = Median2 / Median1;
+    State.SetIterationTime(Median(Times[1]));
+    State.counters["us_1"] = Median(Times[0]) * 1e6;
+    State.counters["us_2"] = Median(Times[1]) * 1e6;
+    State.counters["ratio"] = Median(Ratios);
   }
-  State.SetLabel("one turn's trial totals, 9 cells, 10 parties; medians of 15; time: 2 threads");
+  State.SetLabel("one turn's trial totals, 9 cells, 10 parties; alone and shared in turn, medians of 31 pairs; time: 2 threads");
 }
 
 }  // namespace

@@ -397,7 +397,7 @@ std::vector<TSetting> MakeTable() {
              .Process = true,
              .Uses = Run | Sweep,
              .Default = "every core, at most 256",
-             .Help = "Threads: runs computed in parallel, and those with no run of their own sharing the large runs still going (from 50,000 voters); the output does not depend on it"},
+             .Help = "Threads: runs computed in parallel, and those with no run of their own sharing the large runs still going (from 20,000 voters); the output does not depend on it"},
             1, MaxThreads, [](TSettings& Settings, uint64_t Value) { Settings.Threads = static_cast<int>(Value); }),
       Whole({.Name = "cache_mb",
              .Process = true,

@@ -44,10 +44,10 @@ struct TUtilityCell;
 // costs nothing next to working it out.
 inline constexpr int32_t DefaultBlockVoters = 4096;
 // The fewest voters (or places) whose questions are shared among threads: below it, waking a helper
-// costs more than the helper saves. Measured on a quiet 2-core machine (README, Performance), a
-// turn's 9 exact trial totals shared took 1.02 times as long as alone at 10,000 voters, 0.81 times
-// at 20,000 and 0.66 at 50,000.
-inline constexpr int32_t DefaultSharedFrom = 50000;
+// costs about what the helper saves. Measured on a quiet 2-core machine, alone and shared in turn
+// (README, Performance), a turn's 9 exact trial totals shared took 0.99 times as long as alone at
+// 5,000 voters, 0.89 - 0.97 at 10,000, 0.78 - 0.81 at 20,000 and 0.75 - 0.79 at 50,000 and 100,000.
+inline constexpr int32_t DefaultSharedFrom = 20000;
 // The most voters per block a setting may ask for.
 inline constexpr int32_t MaxBlockVoters = int32_t{1} << 20;
 

@@ -523,7 +523,7 @@ Population.run.__signature__ = _signature(
     "run", leading=[inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)])
 Population.run.__doc__ = _docstring(
     "One run on the population as it stands, like pressing \"Start\" again; returns a ``Run``.", "run",
-    notes="threads (default every core) share each count and turn of the run over the voters, from 50,000 voters "
+    notes="threads (default every core) share each count and turn of the run over the voters, from 20,000 voters "
           "on, with the interpreter lock released throughout: the voters are cut into fixed blocks and every total "
           "is still added in voter order, so the results are the same bits for any number of threads.")
 sweep.__signature__ = _SWEEP
