@@ -136,19 +136,33 @@ TNearestPoints OtherPoints(const TModelState& State, int p) {
 
 }  // namespace
 
-TWorkCrew* TEngine::CrewFor(int32_t VoterCount, int& MaxHelpers) {
+TWorkCrew* TEngine::CrewOf(int32_t VoterCount, int& MaxHelpers) {
   MaxHelpers = Settings.Threads - 1;
   if (MaxHelpers <= 0 || VoterCount <= 0 || VoterCount < Settings.SharedFrom) return nullptr;
-  TWorkCrew* Crew = SharedCrew;
-  if (!Crew) {
-    if (!OwnCrew || OwnCrewHelpers != MaxHelpers) {
-      OwnCrew.reset();
-      OwnCrew = std::make_shared<TWorkCrew>(MaxHelpers);
-      OwnCrewHelpers = MaxHelpers;
-    }
-    Crew = OwnCrew.get();
+  if (SharedCrew) return SharedCrew;
+  if (!OwnCrew || OwnCrewHelpers != MaxHelpers) {
+    OwnCrew.reset();
+    OwnCrew = std::make_shared<TWorkCrew>(MaxHelpers);
+    OwnCrewHelpers = MaxHelpers;
   }
-  return Crew->IdleHelpers() > 0 ? Crew : nullptr;
+  return OwnCrew.get();
+}
+
+TWorkCrew* TEngine::CrewFor(int32_t VoterCount, int& MaxHelpers) {
+  TWorkCrew* Crew = CrewOf(VoterCount, MaxHelpers);
+  return Crew && Crew->IdleHelpers() > 0 ? Crew : nullptr;
+}
+
+bool TEngine::CanShare(int32_t Items) {
+  int MaxHelpers = 0;
+  return CrewFor(Items, MaxHelpers) != nullptr;
+}
+
+void TEngine::RunTeam(int32_t Items, const std::function<void(bool)>& Work) {
+  int MaxHelpers = 0;
+  TWorkCrew* Crew = CrewOf(Items, MaxHelpers);
+  if (!Crew) return Work(true);
+  Crew->Run(MaxHelpers, [&] { Work(true); }, [&] { Work(false); });
 }
 
 TColumnSplit TEngine::ColumnSplit(TWorkCrew* Crew, int MaxHelpers) {

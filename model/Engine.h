@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -171,6 +172,12 @@ class TEngine {
     bool WasBound;
   };
 
+  // Whether work over Items voters would be shared among threads now (Items at least SharedFrom, and
+  // a helper to spare); and the sharing: Work(true) on this thread and Work(false) on each helper
+  // that joins, returning when all have returned. The population's set-up shares its draws this way.
+  bool CanShare(int32_t Items);
+  void RunTeam(int32_t Items, const std::function<void(bool)>& Work);
+
   // Shares the questions with Crew's helpers (a sweep's crew, which the engine must not outlive in
   // use) rather than with a crew of the engine's own of Settings.Threads - 1 threads, made when first
   // needed; null goes back to the engine's own.
@@ -207,6 +214,8 @@ class TEngine {
   // The crew that may share a question over VoterCount voters and the helpers it may take, or null
   // when the question is the asking thread's alone.
   TWorkCrew* CrewFor(int32_t VoterCount, int& MaxHelpers);
+  // The same, idle or not.
+  TWorkCrew* CrewOf(int32_t VoterCount, int& MaxHelpers);
   // The filling of cache columns shared out by Crew.
   TColumnSplit ColumnSplit(TWorkCrew* Crew, int MaxHelpers);
   // Totals[0 .. Quantities - 1] of a question over every voter, shared by Crew: the columns of Cells

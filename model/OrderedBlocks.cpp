@@ -8,21 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace quorvane {
 
 namespace {
-
-void Pause(int& Spins) {
-  if (++Spins < 256) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  } else {
-    std::this_thread::yield();
-  }
-}
 
 struct TRing {
   int Blocks = 0;
@@ -91,13 +80,13 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
       bool Full = false;
       if (!State.Claim(b, Full)) {
         if (!Full) return;
-        Pause(Spins);
+        TWorkCrew::Pause(Spins);
         continue;
       }
       Spins = 0;
       Compute(b, State.Slot(b));
       if (!Ordered) continue;
-      while (State.Summed.load(std::memory_order_acquire) != b) Pause(Spins);
+      while (State.Summed.load(std::memory_order_acquire) != b) TWorkCrew::Pause(Spins);
       Spins = 0;
       Sum(b, State.Slot(b));
       State.Summed.store(b + 1, std::memory_order_release);

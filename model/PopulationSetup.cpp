@@ -2,9 +2,13 @@
 // touch the generator, so the same seed always yields the same voters and start cells.
 #include "PopulationSetup.h"
 
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "Normal.h"
+#include "WorkCrew.h"
 
 namespace quorvane {
 
@@ -41,11 +45,128 @@ void DrawVoter(TVoter& Voter, TRandom& Random, const TCloud& Cloud) {
   Voter.Y = RoundHalfEven(normal(Random, Cloud.MeanY, Cloud.DevY));
 }
 
-void DrawVoters(TModelState& State, TRandom& Random, TDistribution Distribution) {
-  constexpr TCloud Centre{200, 50, 200, 50};
-  constexpr TCloud UpperRight{250, 30, 150, 30};
-  constexpr TCloud LowerLeft{150, 30, 250, 30};
-  constexpr TCloud Band{200, 50, 200, 5};
+constexpr TCloud Centre{200, 50, 200, 50};
+constexpr TCloud UpperRight{250, 30, 150, 30};
+constexpr TCloud LowerLeft{150, 30, 250, 30};
+constexpr TCloud Band{200, 50, 200, 5};
+
+// The cloud voter i (from 1) of Count is drawn from, as DrawVoters draws them.
+const TCloud& CloudOf(TDistribution Distribution, int32_t i, int32_t Count) {
+  switch (Distribution) {
+    case TDistribution::Bimodal: return i <= Count / 2 ? UpperRight : LowerLeft;
+    case TDistribution::Flat: return Band;
+    case TDistribution::Unimodal: break;
+  }
+  return Centre;
+}
+
+// The voters' draws on a team of threads: the same stream and the same voters as DrawVoters. Every
+// attempt of the polar method takes two outputs, accepted or not, and whether it is accepted depends
+// on those two alone; the accepted attempts give the deviates in order, x then y of voter 1, then of
+// voter 2, and so on. The stream's outputs can only be made one after another, and they are half the
+// work, so the asking thread makes them, a chunk of attempts at a time into a slot of a small ring,
+// and counts each chunk's accepted attempts (which tells the chunk the first deviate it gives); any
+// thread then takes a drawn chunk and works out its logarithms, roots and roundings into the voters
+// its deviates belong to. The asking thread stops at the attempt that gives the last deviate and
+// leaves the generator just after it, as drawing voter by voter leaves it, for the party cells drawn
+// next. With no helper, it takes the chunks itself between drawing them.
+void DrawVotersOnTeam(TModelState& State, TRandom& Random, TDistribution Distribution, const TTeamWork& Team) {
+  constexpr int32_t ChunkAttempts = 8192;
+  constexpr int Slots = 8;
+  struct TSlot {
+    std::vector<uint32_t> Words = std::vector<uint32_t>(2 * ChunkAttempts);
+    int64_t FirstDeviate = 0;
+    int32_t Attempts = 0;
+    std::atomic<int64_t> FreeFor{0};  // the chunk that may be drawn into the slot next
+  };
+  std::array<TSlot, Slots> Ring;
+  for (int s = 0; s < Slots; ++s) Ring[static_cast<std::size_t>(s)].FreeFor.store(s, std::memory_order_relaxed);
+  std::atomic<int64_t> Drawn{0};      // chunks drawn so far
+  std::atomic<int64_t> NextToMake{0};  // the next drawn chunk to claim
+  std::atomic<bool> AllDrawn{false};
+  const int64_t Needed = 2 * int64_t{State.VoterCount};
+
+  const auto Make = [&](int64_t c) {
+    TSlot& Slot = Ring[static_cast<std::size_t>(c % Slots)];
+    int64_t Deviate = Slot.FirstDeviate;
+    for (int32_t k = 0; k < Slot.Attempts; ++k) {
+      double x1 = 0.0, w = 0.0;
+      const std::size_t Word = 2 * static_cast<std::size_t>(k);
+      if (!PolarPair(TRandom::RealOf(Slot.Words[Word]), TRandom::RealOf(Slot.Words[Word + 1]), x1, w)) continue;
+      const double z = PolarValue(x1, w);
+      const int32_t i = static_cast<int32_t>(Deviate / 2) + 1;
+      const TCloud& Cloud = CloudOf(Distribution, i, State.VoterCount);
+      if (Deviate % 2 == 0)
+        State.Voters[i].X = RoundHalfEven(Cloud.MeanX + Cloud.DevX * z);
+      else
+        State.Voters[i].Y = RoundHalfEven(Cloud.MeanY + Cloud.DevY * z);
+      ++Deviate;
+    }
+    Slot.FreeFor.store(c + Slots, std::memory_order_release);
+  };
+  // Claims and makes one drawn chunk; false when none is waiting.
+  const auto MakeOne = [&] {
+    int64_t c = NextToMake.load(std::memory_order_relaxed);
+    while (c < Drawn.load(std::memory_order_acquire))
+      if (NextToMake.compare_exchange_weak(c, c + 1, std::memory_order_relaxed)) {
+        Make(c);
+        return true;
+      }
+    return false;
+  };
+
+  Team([&](bool Asking) {
+    int Spins = 0;
+    if (Asking) {
+      int64_t Have = 0;
+      for (int64_t c = 0; Have < Needed; ++c) {
+        TSlot& Slot = Ring[static_cast<std::size_t>(c % Slots)];
+        while (Slot.FreeFor.load(std::memory_order_acquire) != c)
+          if (MakeOne())
+            Spins = 0;
+          else
+            TWorkCrew::Pause(Spins);
+        // The last chunk gives back the outputs drawn past its last attempt: keep where it began.
+        const std::optional<TRandom> Start = Needed - Have <= ChunkAttempts ? std::optional<TRandom>(Random) : std::nullopt;
+        for (uint32_t& Word : Slot.Words) Word = Random.NextWord();
+        Slot.FirstDeviate = Have;
+        const auto Accepted = [&](int32_t k) {
+          double x1 = 0.0, w = 0.0;
+          const std::size_t Word = 2 * static_cast<std::size_t>(k);
+          return PolarPair(TRandom::RealOf(Slot.Words[Word]), TRandom::RealOf(Slot.Words[Word + 1]), x1, w) ? 1 : 0;
+        };
+        int32_t k = 0;
+        if (Needed - Have >= ChunkAttempts) {  // the chunk cannot give the last deviate: count it whole
+          int32_t Count = 0;
+          for (; k < ChunkAttempts; ++k) Count += Accepted(k);
+          Have += Count;
+        } else {
+          for (; k < ChunkAttempts && Have < Needed; ++k) Have += Accepted(k);
+        }
+        Slot.Attempts = k;
+        if (k < ChunkAttempts) {
+          Random = *Start;
+          Random.Discard(2 * static_cast<unsigned long long>(k));
+        }
+        Drawn.store(c + 1, std::memory_order_release);
+      }
+      AllDrawn.store(true, std::memory_order_release);
+    }
+    for (;;) {
+      if (MakeOne()) {
+        Spins = 0;
+        continue;
+      }
+      if (AllDrawn.load(std::memory_order_acquire) &&
+          NextToMake.load(std::memory_order_relaxed) >= Drawn.load(std::memory_order_acquire))
+        return;
+      TWorkCrew::Pause(Spins);
+    }
+  });
+}
+
+void DrawVoters(TModelState& State, TRandom& Random, TDistribution Distribution, const TTeamWork* Team) {
+  if (Team) return DrawVotersOnTeam(State, Random, Distribution, *Team);
   switch (Distribution) {
     case TDistribution::Unimodal:
       for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, Centre);
@@ -64,7 +185,7 @@ void DrawVoters(TModelState& State, TRandom& Random, TDistribution Distribution)
 
 // The set-up's steps for settings already checked (or the window's, which always hold).
 uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationSettings& Settings,
-                         std::optional<uint32_t> Seed) {
+                         std::optional<uint32_t> Seed, const TTeamWork* Team) {
   uint32_t Used = 0;
   if (Seed) {
     Used = *Seed;
@@ -82,7 +203,7 @@ uint32_t BuildPopulation(TModelState& State, TRandom& Random, const TPopulationS
     const std::vector<int32_t>& XY = Settings.Electorate->XY;
     for (int32_t i = 1; i <= State.VoterCount; ++i) State.Voters[i] = TVoter{XY[2 * (i - 1)], XY[2 * (i - 1) + 1]};
   } else {
-    DrawVoters(State, Random, Settings.Distribution);
+    DrawVoters(State, Random, Settings.Distribution, Team);
   }
 
   // A voter outside -7 .. 399 in either coordinate has no cell; it is counted nowhere.
@@ -122,13 +243,13 @@ uint32_t StartupValues(TModelState& State, TRandom& Random, int DistributionInde
   Settings.Distribution = static_cast<TDistribution>(DistributionIndex);
   Settings.VoterCount = WindowVoters;
   Settings.PartyCount = PartiesForIndex(PartiesIndex);
-  return BuildPopulation(State, Random, Settings, Seed);
+  return BuildPopulation(State, Random, Settings, Seed, nullptr);
 }
 
 uint32_t StartupValues(TModelState& State, TRandom& Random, const TPopulationSettings& Settings,
-                       std::optional<uint32_t> Seed) {
+                       std::optional<uint32_t> Seed, const TTeamWork* Team) {
   CheckPopulationSettings(Settings);
-  return BuildPopulation(State, Random, Settings, Seed);
+  return BuildPopulation(State, Random, Settings, Seed, Team);
 }
 
 }  // namespace quorvane

@@ -24,8 +24,15 @@ class TRandom {
 
   friend bool operator==(const TRandom&, const TRandom&) = default;
 
+  // The next 32-bit output, as every draw takes it.
+  uint32_t NextWord() { return static_cast<uint32_t>(Engine()); }
+  // The real in [0, 1) that UniformReal makes of the output Word.
+  static double RealOf(uint32_t Word) { return static_cast<double>(Word) * 0x1p-32; }
+  // Skips Count outputs, as that many draws would.
+  void Discard(unsigned long long Count) { Engine.discard(Count); }
+
   // A real in [0, 1) on a grid of 2^-32.
-  double UniformReal() { return static_cast<double>(Engine()) * 0x1p-32; }
+  double UniformReal() { return RealOf(NextWord()); }
 
   // An integer in 0 .. N - 1, for N >= 1.
   uint32_t UniformBelow(uint32_t N) {

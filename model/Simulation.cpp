@@ -19,7 +19,11 @@ uint32_t TSimulation::NewPopulation(const TPopulationSettings& Settings) { retur
 uint32_t TSimulation::Build(const TPopulationSettings& Settings, std::optional<uint32_t> Seed) {
   CheckPopulationSettings(Settings);  // before the counts are cleared: a refusal touches nothing
   TheModel->State.Parties = {};
-  return StartupValues(TheModel->State, TheModel->Random, Settings, Seed);
+  TEngine& Engine = TheModel->Engine;
+  const int32_t Drawn = Settings.Electorate ? 0 : Settings.VoterCount;
+  if (!Engine.CanShare(Drawn)) return StartupValues(TheModel->State, TheModel->Random, Settings, Seed);
+  const TTeamWork Team = [&](const std::function<void(bool)>& Work) { Engine.RunTeam(Drawn, Work); };
+  return StartupValues(TheModel->State, TheModel->Random, Settings, Seed, &Team);
 }
 
 TRunResult TSimulation::Run(const TRunSettings& Settings, TRunListener& Listener) {

@@ -19,6 +19,17 @@ namespace quorvane {
 
 TWorkCrew::TWorkCrew(int Helpers) {
   for (int h = 0; h < Helpers; ++h) Own.emplace_back([this] { HelpUntil([] { return false; }); });
+  while (IdleHelpers() < Helpers) std::this_thread::yield();
+}
+
+void TWorkCrew::Pause(int& Spins) {
+  if (++Spins < 256) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  } else {
+    std::this_thread::yield();
+  }
 }
 
 TWorkCrew::~TWorkCrew() {

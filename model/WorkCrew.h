@@ -26,7 +26,8 @@ namespace quorvane {
 
 class TWorkCrew {
  public:
-  // A crew with Helpers threads of its own (0: only threads that Serve).
+  // A crew with Helpers threads of its own (0: only threads that Serve), returning once they all
+  // stand by, so that the first job already finds them.
   explicit TWorkCrew(int Helpers = 0);
   ~TWorkCrew();
   TWorkCrew(const TWorkCrew&) = delete;
@@ -43,6 +44,10 @@ class TWorkCrew {
   // crew closes. Stop is read under the crew's lock; call Wake after making it true.
   void Serve(const std::function<bool()>& Stop);
   void Wake();
+
+  // One step of a short wait for another thread: a spin, then, after a few hundred, a yield (the
+  // machine may have fewer cores than threads). Spins counts the steps; set it to 0 after progress.
+  static void Pause(int& Spins);
 
  private:
   struct TJob {
