@@ -3,6 +3,8 @@
 // and the Python package cannot disagree on them.
 #include "RunSummary.h"
 
+#include "model/Engine.h"
+
 namespace quorvane {
 
 TRunStats RunStatsOf(const TModelState& State, TVoteModel VoteModel, TEngine* Engine) {

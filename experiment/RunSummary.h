@@ -8,11 +8,12 @@
 #include <array>
 #include <optional>
 
-#include "model/Engine.h"
 #include "model/ModelState.h"
 #include "model/ResearchSummary.h"
 
 namespace quorvane {
+
+class TEngine;
 
 struct TRunStats {
   std::array<std::optional<double>, MaxParties + 1> Share{};           // entries 1 .. PartyCount

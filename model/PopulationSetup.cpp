@@ -50,7 +50,8 @@ constexpr TCloud UpperRight{250, 30, 150, 30};
 constexpr TCloud LowerLeft{150, 30, 250, 30};
 constexpr TCloud Band{200, 50, 200, 5};
 
-// The cloud voter i (from 1) of Count is drawn from, as DrawVoters draws them.
+// The cloud voter i (from 1) of Count is drawn from: a bimodal electorate's first half from the
+// upper right, the rest from the lower left.
 const TCloud& CloudOf(TDistribution Distribution, int32_t i, int32_t Count) {
   switch (Distribution) {
     case TDistribution::Bimodal: return i <= Count / 2 ? UpperRight : LowerLeft;
@@ -86,13 +87,17 @@ void DrawVotersOnTeam(TModelState& State, TRandom& Random, TDistribution Distrib
   std::atomic<bool> AllDrawn{false};
   const int64_t Needed = 2 * int64_t{State.VoterCount};
 
+  // Attempt k of a drawn slot: whether it is accepted, with its x1 and w.
+  const auto Attempt = [](const TSlot& Slot, int32_t k, double& x1, double& w) {
+    const std::size_t Word = 2 * static_cast<std::size_t>(k);
+    return PolarPair(TRandom::RealOf(Slot.Words[Word]), TRandom::RealOf(Slot.Words[Word + 1]), x1, w);
+  };
   const auto Make = [&](int64_t c) {
     TSlot& Slot = Ring[static_cast<std::size_t>(c % Slots)];
     int64_t Deviate = Slot.FirstDeviate;
     for (int32_t k = 0; k < Slot.Attempts; ++k) {
       double x1 = 0.0, w = 0.0;
-      const std::size_t Word = 2 * static_cast<std::size_t>(k);
-      if (!PolarPair(TRandom::RealOf(Slot.Words[Word]), TRandom::RealOf(Slot.Words[Word + 1]), x1, w)) continue;
+      if (!Attempt(Slot, k, x1, w)) continue;
       const double z = PolarValue(x1, w);
       const int32_t i = static_cast<int32_t>(Deviate / 2) + 1;
       const TCloud& Cloud = CloudOf(Distribution, i, State.VoterCount);
@@ -130,18 +135,10 @@ void DrawVotersOnTeam(TModelState& State, TRandom& Random, TDistribution Distrib
         const std::optional<TRandom> Start = Needed - Have <= ChunkAttempts ? std::optional<TRandom>(Random) : std::nullopt;
         for (uint32_t& Word : Slot.Words) Word = Random.NextWord();
         Slot.FirstDeviate = Have;
-        const auto Accepted = [&](int32_t k) {
-          double x1 = 0.0, w = 0.0;
-          const std::size_t Word = 2 * static_cast<std::size_t>(k);
-          return PolarPair(TRandom::RealOf(Slot.Words[Word]), TRandom::RealOf(Slot.Words[Word + 1]), x1, w) ? 1 : 0;
-        };
         int32_t k = 0;
-        if (Needed - Have >= ChunkAttempts) {  // the chunk cannot give the last deviate: count it whole
-          int32_t Count = 0;
-          for (; k < ChunkAttempts; ++k) Count += Accepted(k);
-          Have += Count;
-        } else {
-          for (; k < ChunkAttempts && Have < Needed; ++k) Have += Accepted(k);
+        for (; k < ChunkAttempts && Have < Needed; ++k) {
+          double x1 = 0.0, w = 0.0;
+          Have += Attempt(Slot, k, x1, w) ? 1 : 0;
         }
         Slot.Attempts = k;
         if (k < ChunkAttempts) {
@@ -167,20 +164,8 @@ void DrawVotersOnTeam(TModelState& State, TRandom& Random, TDistribution Distrib
 
 void DrawVoters(TModelState& State, TRandom& Random, TDistribution Distribution, const TTeamWork* Team) {
   if (Team) return DrawVotersOnTeam(State, Random, Distribution, *Team);
-  switch (Distribution) {
-    case TDistribution::Unimodal:
-      for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, Centre);
-      break;
-    case TDistribution::Bimodal: {
-      const int32_t Half = State.VoterCount / 2;
-      for (int32_t i = 1; i <= Half; ++i) DrawVoter(State.Voters[i], Random, UpperRight);
-      for (int32_t i = Half + 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, LowerLeft);
-      break;
-    }
-    case TDistribution::Flat:
-      for (int32_t i = 1; i <= State.VoterCount; ++i) DrawVoter(State.Voters[i], Random, Band);
-      break;
-  }
+  for (int32_t i = 1; i <= State.VoterCount; ++i)
+    DrawVoter(State.Voters[i], Random, CloudOf(Distribution, i, State.VoterCount));
 }
 
 // The set-up's steps for settings already checked (or the window's, which always hold).
