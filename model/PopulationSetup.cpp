@@ -61,6 +61,20 @@ const TCloud& CloudOf(TDistribution Distribution, int32_t i, int32_t Count) {
   return Centre;
 }
 
+// How many of the Attempts attempts of the polar method in Words (two words each) are accepted, with
+// PolarPair's arithmetic: 2 (word 2^-32) - 1 is (word - 2^31) 2^-31 exactly, which converts from a
+// signed word, so the loop vectorizes; the squares and their sum round as PolarPair's do.
+int32_t AcceptedAttempts(const uint32_t* Words, int32_t Attempts) {
+  int32_t Accepted = 0;
+  for (int32_t k = 0; k < Attempts; ++k) {
+    const double x1 = static_cast<double>(static_cast<int32_t>(Words[2 * k] ^ 0x80000000u)) * 0x1p-31;
+    const double x2 = static_cast<double>(static_cast<int32_t>(Words[2 * k + 1] ^ 0x80000000u)) * 0x1p-31;
+    const double w = x1 * x1 + x2 * x2;
+    Accepted += (w <= 1.0) & (w != 0.0);
+  }
+  return Accepted;
+}
+
 // The voters' draws on a team of threads: the same stream and the same voters as DrawVoters. Every
 // attempt of the polar method takes two outputs, accepted or not, and whether it is accepted depends
 // on those two alone; the accepted attempts give the deviates in order, x then y of voter 1, then of
@@ -133,12 +147,17 @@ void DrawVotersOnTeam(TModelState& State, TRandom& Random, TDistribution Distrib
             TWorkCrew::Pause(Spins);
         // The last chunk gives back the outputs drawn past its last attempt: keep where it began.
         const std::optional<TRandom> Start = Needed - Have <= ChunkAttempts ? std::optional<TRandom>(Random) : std::nullopt;
-        for (uint32_t& Word : Slot.Words) Word = Random.NextWord();
+        Random.Fill(Slot.Words.data(), Slot.Words.size());
         Slot.FirstDeviate = Have;
-        int32_t k = 0;
-        for (; k < ChunkAttempts && Have < Needed; ++k) {
-          double x1 = 0.0, w = 0.0;
-          Have += Attempt(Slot, k, x1, w) ? 1 : 0;
+        int32_t k = ChunkAttempts;
+        const int32_t Accepted = AcceptedAttempts(Slot.Words.data(), ChunkAttempts);
+        if (Have + Accepted < Needed) {
+          Have += Accepted;
+        } else {  // the chunk holds the last deviate: stop at the attempt that gives it
+          for (k = 0; k < ChunkAttempts && Have < Needed; ++k) {
+            double x1 = 0.0, w = 0.0;
+            Have += Attempt(Slot, k, x1, w) ? 1 : 0;
+          }
         }
         Slot.Attempts = k;
         if (k < ChunkAttempts) {

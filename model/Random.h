@@ -1,23 +1,26 @@
-// The one pseudo-random stream of the model. It is a 32-bit Mersenne Twister so that a seed gives
-// the same stream on every machine, and each draw of either kind takes exactly one 32-bit output:
-// a uniform real is next * 2^-32 and a uniform integer below N is (next * N) >> 32.
+// The one pseudo-random stream of the model. It is a 32-bit Mersenne Twister (std::mt19937's stream,
+// MersenneTwister.h) so that a seed gives the same stream on every machine, and each draw of either
+// kind takes exactly one 32-bit output: a uniform real is next * 2^-32 and a uniform integer below N
+// is (next * N) >> 32.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
+
+#include "MersenneTwister.h"
 
 namespace quorvane {
 
 class TRandom {
  public:
-  void Seed(uint32_t Value) { Engine.seed(Value); }
+  void Seed(uint32_t Value) { Engine.Seed(Value); }
 
   // The low 32 bits of the steady clock's count in nanoseconds; returns the seed used.
   uint32_t SeedFromClock();
 
-  // The generator's whole state as the library writes it: the twister's 624 words, then its place
-  // among them. A saved population keeps it so that its stream goes on where it stood.
+  // The generator's whole state as the standard library writes std::mt19937's: the twister's 624
+  // words, then its place among them. A saved population keeps it so that its stream goes on where it stood.
   std::vector<uint32_t> StateWords() const;
   // Puts back a state StateWords gave; false, the stream untouched, when Words are not one.
   bool SetStateWords(const std::vector<uint32_t>& Words);
@@ -28,8 +31,10 @@ class TRandom {
   uint32_t NextWord() { return static_cast<uint32_t>(Engine()); }
   // The real in [0, 1) that UniformReal makes of the output Word.
   static double RealOf(uint32_t Word) { return static_cast<double>(Word) * 0x1p-32; }
+  // Out[0 .. Count - 1] = the next Count outputs, as that many calls of NextWord give them (faster).
+  void Fill(uint32_t* Out, std::size_t Count) { Engine.Fill(Out, Count); }
   // Skips Count outputs, as that many draws would.
-  void Discard(unsigned long long Count) { Engine.discard(Count); }
+  void Discard(unsigned long long Count) { Engine.Discard(Count); }
 
   // A real in [0, 1) on a grid of 2^-32.
   double UniformReal() { return RealOf(NextWord()); }
@@ -40,7 +45,7 @@ class TRandom {
   }
 
  private:
-  std::mt19937 Engine;
+  TMersenneTwister Engine;
 };
 
 }  // namespace quorvane
