@@ -247,12 +247,12 @@ class TEngine {
   bool VotersNear = false;     // every voter in play within NearestVoterReach of the origin
   TVoterBins Bins;             // the voters by block of the plane, made at the first nearest-party turn
   bool BinsStale = true;       // the voters changed since Bins was made
-  std::vector<int32_t> Won;    // scratch of MaybeWonVoters
-  std::vector<double> WonX, WonY;
+  THugeVector<int32_t> Won;    // scratch of MaybeWonVoters
+  THugeVector<double> WonX, WonY;
   TWorkCrew* SharedCrew = nullptr;
   std::shared_ptr<TWorkCrew> OwnCrew;
   int OwnCrewHelpers = 0;
-  std::vector<double> Ring;  // the slots of a shared question's blocks
+  THugeVector<double> Ring;  // the slots of a shared question's blocks
 };
 
 }  // namespace quorvane

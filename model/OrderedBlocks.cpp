@@ -43,7 +43,7 @@ struct TRing {
 
 }  // namespace
 
-void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t SlotDoubles, std::vector<double>& Ring,
+void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t SlotDoubles, THugeVector<double>& Ring,
                       const std::function<void(int, double*)>& Compute,
                       const std::function<void(int, const double*)>& Sum) {
   if (Blocks <= 0) return;

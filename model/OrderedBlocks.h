@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "HugePageAllocator.h"
 #include "WorkCrew.h"
 
 namespace quorvane {
@@ -31,7 +32,7 @@ namespace quorvane {
 // the next sees) and before the slot is given to another block. Without Sum, the blocks are
 // simply shared out and no slot is kept. With no Crew, or no helper to spare, the calling thread does
 // it all in block order.
-void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t SlotDoubles, std::vector<double>& Ring,
+void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t SlotDoubles, THugeVector<double>& Ring,
                       const std::function<void(int, double*)>& Compute,
                       const std::function<void(int, const double*)>& Sum);
 

@@ -22,24 +22,9 @@ std::size_t RoundUp(std::size_t Bytes, std::size_t Unit) { return (Bytes + Unit 
 
 }  // namespace
 
-TPagePool::~TPagePool() { Unmap(); }
-
-void TPagePool::Unmap() {
-  if (Base == nullptr) return;
-#ifdef __linux__
-  munmap(Base, Size);
-#else
-  std::free(Base);
-#endif
-  Base = nullptr;
-  Size = 0;
-  Touched = 0;
-}
-
-void TPagePool::Reserve(std::size_t Bytes) {
-  if (Bytes <= Size && Base != nullptr) return;
-  Unmap();
-  const std::size_t Wanted = RoundUp(std::max<std::size_t>(Bytes, 1), HugePage);
+void* MapHugePages(std::size_t Bytes) {
+  const std::size_t Wanted = RoundUp(std::max<std::size_t>(Bytes, 1), TPagePool::HugePage);
+  constexpr std::size_t HugePage = TPagePool::HugePage;
 #ifdef __linux__
   void* Mapped = mmap(nullptr, Wanted + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (Mapped == MAP_FAILED) throw std::bad_alloc();
@@ -51,12 +36,38 @@ void TPagePool::Reserve(std::size_t Bytes) {
 #ifdef MADV_HUGEPAGE
   madvise(Aligned, Wanted, MADV_HUGEPAGE);
 #endif
-  Base = Aligned;
+  return Aligned;
 #else
-  Base = std::aligned_alloc(HugePage, Wanted);
+  void* Base = std::aligned_alloc(HugePage, Wanted);
   if (Base == nullptr) throw std::bad_alloc();
+  return Base;
 #endif
-  Size = Wanted;
+}
+
+void UnmapHugePages(void* Base, std::size_t Bytes) {
+  if (Base == nullptr) return;
+#ifdef __linux__
+  munmap(Base, RoundUp(std::max<std::size_t>(Bytes, 1), TPagePool::HugePage));
+#else
+  (void)Bytes;
+  std::free(Base);
+#endif
+}
+
+TPagePool::~TPagePool() { Unmap(); }
+
+void TPagePool::Unmap() {
+  UnmapHugePages(Base, Size);
+  Base = nullptr;
+  Size = 0;
+  Touched = 0;
+}
+
+void TPagePool::Reserve(std::size_t Bytes) {
+  if (Bytes <= Size && Base != nullptr) return;
+  Unmap();
+  Base = MapHugePages(Bytes);
+  Size = RoundUp(std::max<std::size_t>(Bytes, 1), HugePage);
   Touched = 0;
 }
 

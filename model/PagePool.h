@@ -19,6 +19,13 @@
 
 namespace quorvane {
 
+// Bytes (rounded up to whole huge pages) of fresh, untouched memory, aligned to a huge page and advised
+// onto huge pages; throws std::bad_alloc when the system refuses. For arrays that come and go with
+// the population (HugePageAllocator.h) as much as for the pools below.
+void* MapHugePages(std::size_t Bytes);
+// Gives back what MapHugePages(Bytes) mapped.
+void UnmapHugePages(void* Base, std::size_t Bytes);
+
 class TPagePool {
  public:
   TPagePool() = default;

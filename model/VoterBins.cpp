@@ -59,7 +59,7 @@ void TVoterBins::Build(const TModelState& State) {
   Marked.assign((static_cast<std::size_t>(VoterCount) + 63) / 64, 0);
 }
 
-void TVoterBins::MaybeWon(const TNearestPoints& Others, const TNearestPoints& Trials, std::vector<int32_t>& Voters) {
+void TVoterBins::MaybeWon(const TNearestPoints& Others, const TNearestPoints& Trials, THugeVector<int32_t>& Voters) {
   std::fill(Marked.begin(), Marked.end(), 0);
   // The trial points' extent: no trial point is nearer to a block than the extent is.
   const double TX0 = *std::min_element(Trials.X, Trials.X + Trials.Count);

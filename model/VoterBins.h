@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "HugePageAllocator.h"
 #include "ModelState.h"
 #include "NearestKernels.h"
 
@@ -30,16 +31,16 @@ class TVoterBins {
   // Appends to Voters, in ascending order, the voters (from 0) of every block that may hold a voter
   // that a mover on one of Trials would win or tie, the other parties standing on Others (at least
   // one). Every voter left out gives the mover nothing on every trial point.
-  void MaybeWon(const TNearestPoints& Others, const TNearestPoints& Trials, std::vector<int32_t>& Voters);
+  void MaybeWon(const TNearestPoints& Others, const TNearestPoints& Trials, THugeVector<int32_t>& Voters);
 
  private:
   int32_t VoterCount = 0;
-  std::vector<int32_t> Members;  // voters by block, ascending within each block
+  THugeVector<int32_t> Members;  // voters by block, ascending within each block
   std::array<int32_t, Side * Side + 1> First{};
   std::array<double, Side * Side> MinX{}, MaxX{}, MinY{}, MaxY{};
   std::vector<int> Occupied;    // the blocks that hold a voter
-  std::vector<uint64_t> Marked;  // one bit per voter, for merging blocks back into voter order
-  std::vector<int32_t> BlockOfVoter;  // scratch of Build, kept so a new population reuses its pages
+  THugeVector<uint64_t> Marked;  // one bit per voter, for merging blocks back into voter order
+  THugeVector<int32_t> BlockOfVoter;  // scratch of Build, kept so a new population reuses its pages
 };
 
 }  // namespace quorvane

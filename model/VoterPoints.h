@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "HugePageAllocator.h"
 #include "ModelState.h"
 
 namespace quorvane {
@@ -36,10 +37,10 @@ class TVoterPoints {
 
  private:
   int32_t PointCount = 0;
-  std::vector<double> X, Y;
-  std::vector<float> Weight;
-  std::vector<int32_t> Grid;   // scratch: voters per pixel of the voters' bounding box
-  std::vector<uint64_t> Keys;  // scratch: the voters' places as sortable keys, where the box is large
+  THugeVector<double> X, Y;
+  THugeVector<float> Weight;
+  THugeVector<int32_t> Grid;   // scratch: voters per pixel of the voters' bounding box
+  THugeVector<uint64_t> Keys;  // scratch: the voters' places as sortable keys, where the box is large
 };
 
 }  // namespace quorvane

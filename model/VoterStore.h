@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "HugePageAllocator.h"
+
 namespace quorvane {
 
 struct TVoter {
@@ -45,7 +47,7 @@ class TVoterStore {
   friend bool operator==(const TVoterStore&, const TVoterStore&) = default;
 
  private:
-  std::vector<TVoter> Entries;
+  std::vector<TVoter, THugePageAllocator<TVoter>> Entries;  // a million voters on huge pages
 };
 
 }  // namespace quorvane

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SharedQuestions, ::testing::ValuesIn(Cells()),
 TEST(OrderedBlocks, EveryBlockIsAddedOnceInOrderWhereItWasWorkedOut) {
   TWorkCrew Crew(3);
   while (Crew.IdleHelpers() < 3) std::this_thread::yield();
-  std::vector<double> Ring;
+  THugeVector<double> Ring;
   for (const int Blocks : {1, 2, 7, 500}) {
     std::vector<std::atomic<int>> Computed(static_cast<std::size_t>(Blocks));
     std::vector<std::thread::id> WorkedOn(static_cast<std::size_t>(Blocks));
@@ -214,7 +214,7 @@ TEST(OrderedBlocks, EveryBlockIsAddedOnceInOrderWhereItWasWorkedOut) {
 TEST(OrderedBlocks, BlocksWithoutAnOrderedPassAreEachWorkedOutOnce) {
   TWorkCrew Crew(2);
   while (Crew.IdleHelpers() < 2) std::this_thread::yield();
-  std::vector<double> Ring;
+  THugeVector<double> Ring;
   std::vector<std::atomic<int>> Computed(300);
   RunOrderedBlocks(
       &Crew, 2, 300, 0, Ring, [&](int b, double*) { Computed[static_cast<std::size_t>(b)].fetch_add(1); }, {});
