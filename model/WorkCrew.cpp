@@ -56,9 +56,14 @@ void TWorkCrew::Run(int MaxHelpers, const std::function<void()>& Own, const std:
   }
   Own();
   if (!Post) return;
-  std::unique_lock<std::mutex> Guard(Lock);
-  Open.erase(std::find(Open.begin(), Open.end(), &Job));
-  Left.wait(Guard, [&] { return Job.Inside == 0; });
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Open.erase(std::find(Open.begin(), Open.end(), &Job));
+  }
+  // The helpers still inside are finishing their last piece, which takes microseconds: waiting on the
+  // condition variable would put this thread to sleep and cost a wake-up, tens of microseconds on a
+  // virtual machine, after every question.
+  for (int Spins = 0; Job.Inside.load(std::memory_order_acquire) > 0;) Pause(Spins);
 }
 
 void TWorkCrew::Serve(const std::function<bool()>& Stop) { HelpUntil(Stop); }
@@ -97,13 +102,13 @@ void TWorkCrew::HelpUntil(const std::function<bool()>& Stop) {
     Idle.fetch_sub(1, std::memory_order_relaxed);
     if (!Job) return;
     --Job->Room;
-    ++Job->Inside;
+    Job->Inside.fetch_add(1, std::memory_order_relaxed);
     Guard.unlock();
     (*Job->Help)();
     Guard.lock();
     // Idle again before the poster can see the job left: its next question finds this helper.
     Idle.fetch_add(1, std::memory_order_relaxed);
-    if (--Job->Inside == 0) Left.notify_all();
+    Job->Inside.fetch_sub(1, std::memory_order_release);  // the last access to Job: it may end now
     Lingering = true;
   }
 }

@@ -53,7 +53,7 @@ class TWorkCrew {
   struct TJob {
     const std::function<void()>* Help = nullptr;
     int Room = 0;    // helpers that may still join
-    int Inside = 0;  // helpers in Help now
+    std::atomic<int> Inside{0};  // helpers in Help now; joins under the lock, leaves without it
   };
 
   // Waits for a job with room (or Stop / closing), runs it, and goes back to waiting.
@@ -61,7 +61,6 @@ class TWorkCrew {
 
   std::mutex Lock;
   std::condition_variable Posted;  // a job was posted, or the crew closes, or Wake
-  std::condition_variable Left;    // a helper left a job
   std::vector<TJob*> Open;         // jobs that helpers may still join
   bool Closing = false;
   std::atomic<int> Idle{0};
