@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace quorvane {
 
@@ -63,10 +64,19 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
   TRing State;
   State.Blocks = Blocks;
   State.Slots = Ordered ? std::min(Blocks, 2 * (Joining + 1) + 2) : Blocks;
-  State.SlotDoubles = Ordered ? SlotDoubles : 0;
-  if (Ordered && Ring.size() < State.SlotDoubles * static_cast<std::size_t>(State.Slots))
-    Ring.resize(State.SlotDoubles * static_cast<std::size_t>(State.Slots));
+  // Each slot starts on a 128-byte boundary and fills whole such pairs of cache lines: the slots of
+  // a question's blocks are small (a turn's nine totals are 72 bytes), and two threads adding into
+  // neighbouring slots that share a line would pass it back and forth at every write (measured: each
+  // block of a shared turn took two to three times as long as alone).
+  constexpr std::size_t LineDoubles = 128 / sizeof(double);
+  State.SlotDoubles = Ordered ? (SlotDoubles + LineDoubles - 1) / LineDoubles * LineDoubles : 0;
+  const std::size_t RingDoubles = State.SlotDoubles * static_cast<std::size_t>(State.Slots) + LineDoubles;
+  if (Ordered && Ring.size() < RingDoubles) Ring.resize(RingDoubles);
   State.Memory = Ring.data();
+  if (Ordered) {
+    const auto Address = reinterpret_cast<std::uintptr_t>(State.Memory);
+    State.Memory += (LineDoubles * sizeof(double) - Address % (LineDoubles * sizeof(double))) % (LineDoubles * sizeof(double)) / sizeof(double);
+  }
   if (!Ordered) State.Summed.store(Blocks, std::memory_order_relaxed);
 
   // Every thread, the asking one and the helpers alike: claim a block, work it out, and with an
