@@ -1,5 +1,5 @@
 // An allocator for the arrays that grow with the population (a million voters' pixels are 8 MB): a
-// block of a megabyte or more is mapped on its own, on transparent huge pages (PagePool.h), so the
+// block of 256 kB or more is mapped on its own, on transparent huge pages (PagePool.h), so the
 // first write to it faults in 2 MB at a time instead of 4 kB. In a virtual machine a 4 kB fault costs
 // several microseconds, and the two thousand of a million voters' pixels were a fifth of a fresh
 // process's set-up. Smaller blocks go to the usual heap. Which way a block went follows from its size
@@ -22,7 +22,7 @@ struct THugePageAllocator {
   template <class U>
   THugePageAllocator(const THugePageAllocator<U>&) noexcept {}
 
-  static constexpr std::size_t MappedFrom = TPagePool::HugePage / 2;
+  static constexpr std::size_t MappedFrom = TPagePool::HugePage / 8;
 
   T* allocate(std::size_t Count) {
     if (Count * sizeof(T) < MappedFrom) return std::allocator<T>().allocate(Count);

@@ -26,20 +26,24 @@ constexpr int64_t GridLeastPixels = 400 * 400;
 
 void TVoterPoints::Build(const TModelState& State) {
   const int32_t Count = State.VoterCount;
-  int32_t MinX = 0, MaxX = -1, MinY = 0, MaxY = -1;
-  for (int32_t j = 1; j <= Count; ++j) {
-    const TVoter Voter = State.Voters[j];
-    if (j == 1 || Voter.X < MinX) MinX = Voter.X;
-    if (j == 1 || Voter.X > MaxX) MaxX = Voter.X;
-    if (j == 1 || Voter.Y < MinY) MinY = Voter.Y;
-    if (j == 1 || Voter.Y > MaxY) MaxY = Voter.Y;
+  // The bounding box in a loop without branches, which the compiler vectorizes.
+  const int32_t* Pairs = State.Voters.Pairs();
+  int32_t MinX = Count > 0 ? Pairs[0] : 0, MaxX = MinX, MinY = Count > 0 ? Pairs[1] : 0, MaxY = MinY;
+  for (std::size_t k = 0; k < 2 * static_cast<std::size_t>(Count); k += 2) {
+    MinX = std::min(MinX, Pairs[k]);
+    MaxX = std::max(MaxX, Pairs[k]);
+    MinY = std::min(MinY, Pairs[k + 1]);
+    MaxY = std::max(MaxY, Pairs[k + 1]);
   }
   const int64_t Width = int64_t{MaxX} - MinX + 1, Height = int64_t{MaxY} - MinY + 1;
   const int64_t Pixels = Count == 0 ? 0 : Width * Height;
 
   // Places by row, then column, with their voters.
-  std::vector<TVoter> Places;
-  std::vector<int32_t> Voters;
+  Places.clear();
+  Voters.clear();
+  const std::size_t MostPlaces = static_cast<std::size_t>(std::min<int64_t>(Count, std::max<int64_t>(Pixels, 0)));
+  Places.reserve(MostPlaces);  // mapped, not touched: the list's pages fault in as it grows, once
+  Voters.reserve(MostPlaces);
   const auto Listed = [&](int32_t PlaceX, int32_t PlaceY, int32_t On) {
     Places.push_back({PlaceX, PlaceY});
     Voters.push_back(On);

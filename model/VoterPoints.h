@@ -40,7 +40,9 @@ class TVoterPoints {
   THugeVector<double> X, Y;
   THugeVector<float> Weight;
   THugeVector<int32_t> Grid;   // scratch: voters per pixel of the voters' bounding box
-  THugeVector<uint64_t> Keys;  // scratch: the voters' places as sortable keys, where the box is large
+  THugeVector<uint64_t> Keys;
+  THugeVector<TVoter> Places;   // scratch: the places listed, by row, then column
+  THugeVector<int32_t> Voters;  // scratch: their voters  // scratch: the voters' places as sortable keys, where the box is large
 };
 
 }  // namespace quorvane
