@@ -462,7 +462,8 @@ bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCel
         },
         [&](int, const double* Slot) {
           for (int k = 0; k < Trials.Count; ++k) Totals[k] += Slot[k];
-        });
+        },
+        TBlockSums::AtEnd);
   } else {
     Range(0, Count, Totals.data());
   }

@@ -46,9 +46,10 @@ struct TRing {
 
 void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t SlotDoubles, THugeVector<double>& Ring,
                       const std::function<void(int, double*)>& Compute,
-                      const std::function<void(int, const double*)>& Sum) {
+                      const std::function<void(int, const double*)>& Sum, TBlockSums Sums) {
   if (Blocks <= 0) return;
-  const bool Ordered = static_cast<bool>(Sum);
+  const bool AtEnd = Sums == TBlockSums::AtEnd && static_cast<bool>(Sum);
+  const bool Ordered = static_cast<bool>(Sum) && !AtEnd;
   if (Crew == nullptr || MaxHelpers <= 0 || Blocks == 1 || Crew->IdleHelpers() == 0) {
     if (Ring.size() < SlotDoubles) Ring.resize(SlotDoubles);
     for (int b = 0; b < Blocks; ++b) {
@@ -64,16 +65,17 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
   TRing State;
   State.Blocks = Blocks;
   State.Slots = Ordered ? std::min(Blocks, 2 * (Joining + 1) + 2) : Blocks;
+  const bool Kept = Ordered || AtEnd;
   // Each slot starts on a 128-byte boundary and fills whole such pairs of cache lines: the slots of
   // a question's blocks are small (a turn's nine totals are 72 bytes), and two threads adding into
   // neighbouring slots that share a line would pass it back and forth at every write (measured: each
   // block of a shared turn took two to three times as long as alone).
   constexpr std::size_t LineDoubles = 128 / sizeof(double);
-  State.SlotDoubles = Ordered ? (SlotDoubles + LineDoubles - 1) / LineDoubles * LineDoubles : 0;
+  State.SlotDoubles = Kept ? (SlotDoubles + LineDoubles - 1) / LineDoubles * LineDoubles : 0;
   const std::size_t RingDoubles = State.SlotDoubles * static_cast<std::size_t>(State.Slots) + LineDoubles;
-  if (Ordered && Ring.size() < RingDoubles) Ring.resize(RingDoubles);
+  if (Kept && Ring.size() < RingDoubles) Ring.resize(RingDoubles);
   State.Memory = Ring.data();
-  if (Ordered) {
+  if (Kept) {
     const auto Address = reinterpret_cast<std::uintptr_t>(State.Memory);
     State.Memory += (LineDoubles * sizeof(double) - Address % (LineDoubles * sizeof(double))) % (LineDoubles * sizeof(double)) / sizeof(double);
   }
@@ -103,6 +105,8 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
     }
   };
   Crew->Run(MaxHelpers, Worker, Worker);
+  if (AtEnd)
+    for (int b = 0; b < Blocks; ++b) Sum(b, State.Slot(b));
 }
 
 }  // namespace quorvane

@@ -32,8 +32,16 @@ namespace quorvane {
 // the next sees) and before the slot is given to another block. Without Sum, the blocks are
 // simply shared out and no slot is kept. With no Crew, or no helper to spare, the calling thread does
 // it all in block order.
+//
+// With Sums = AtEnd every block keeps a slot of its own (Blocks slots), and the calling thread makes
+// the Sum calls, in block order, once every block is worked out: the same additions in the same
+// order, for a question whose blocks' values are a few totals each (a turn's approximate totals),
+// where a thread that has worked out its block need not wait for a slower thread's block before it.
+enum class TBlockSums { WhenReady, AtEnd };
+
 void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t SlotDoubles, THugeVector<double>& Ring,
                       const std::function<void(int, double*)>& Compute,
-                      const std::function<void(int, const double*)>& Sum);
+                      const std::function<void(int, const double*)>& Sum,
+                      TBlockSums Sums = TBlockSums::WhenReady);
 
 }  // namespace quorvane
