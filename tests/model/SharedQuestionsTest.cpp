@@ -209,6 +209,52 @@ TEST(OrderedBlocks, EveryBlockIsAddedOnceInOrderWhereItWasWorkedOut) {
   }
 }
 
+// Added at the end, every block keeps its own slot, on cache lines no other block's slot touches, and
+// the calling thread adds them in order once all are worked out (blocks of uneven cost, so that the
+// helpers finish out of order).
+TEST(OrderedBlocks, BlocksAddedAtTheEndAreAddedInOrderOnTheCallingThread) {
+  TWorkCrew Crew(2);
+  while (Crew.IdleHelpers() < 2) std::this_thread::yield();
+  THugeVector<double> Ring;
+  constexpr int Blocks = 200;
+  std::vector<std::atomic<int>> Computed(Blocks);
+  std::vector<const double*> Slots(Blocks);
+  std::vector<int> Order;
+  std::atomic<int> Done{0};
+  bool AddedBeforeAllDone = false, AddedElsewhere = false;
+  const std::thread::id Caller = std::this_thread::get_id();
+  RunOrderedBlocks(
+      &Crew, 2, Blocks, 9, Ring,
+      [&](int b, double* Slot) {
+        Computed[static_cast<std::size_t>(b)].fetch_add(1);
+        volatile double Busy = 0.0;
+        for (int i = 0; i < (b % 7) * 3000; ++i) Busy = Busy + 1.0;
+        for (int q = 0; q < 9; ++q) Slot[q] = b * 9 + q;
+        Done.fetch_add(1);
+      },
+      [&](int b, const double* Slot) {
+        if (Done.load() != Blocks) AddedBeforeAllDone = true;
+        if (std::this_thread::get_id() != Caller) AddedElsewhere = true;
+        for (int q = 0; q < 9; ++q) EXPECT_EQ(Slot[q], b * 9 + q) << "block " << b;
+        Slots[static_cast<std::size_t>(b)] = Slot;
+        Order.push_back(b);
+      },
+      TBlockSums::AtEnd);
+  ASSERT_EQ(static_cast<int>(Order.size()), Blocks);
+  EXPECT_FALSE(AddedBeforeAllDone);
+  EXPECT_FALSE(AddedElsewhere) << "a block was added away from the calling thread";
+  for (int b = 0; b < Blocks; ++b) {
+    EXPECT_EQ(Order[static_cast<std::size_t>(b)], b);
+    EXPECT_EQ(Computed[static_cast<std::size_t>(b)].load(), 1) << "block " << b;
+    const auto Address = reinterpret_cast<std::uintptr_t>(Slots[static_cast<std::size_t>(b)]);
+    EXPECT_EQ(Address % 64, 0u) << "block " << b << "'s slot does not start a cache line";
+    if (b > 0) {
+      const auto Before = reinterpret_cast<std::uintptr_t>(Slots[static_cast<std::size_t>(b - 1)]);
+      EXPECT_GE(Address - Before, (9 * sizeof(double) + 63) / 64 * 64) << "blocks " << b - 1 << " and " << b << " share a cache line";
+    }
+  }
+}
+
 // Without an ordered pass the blocks are shared out, each worked out once, and the call returns only
 // when all are done.
 TEST(OrderedBlocks, BlocksWithoutAnOrderedPassAreEachWorkedOutOnce) {
