@@ -17,15 +17,23 @@ namespace {
 struct TRing {
   int Blocks = 0;
   int Slots = 0;  // with Sum: blocks in flight at most; without: every block
+  int Threads = 1;  // taking part at most, for the size of a batch
+  bool Batches = false;  // claims may take several blocks (no pass in order while they are worked out)
   std::size_t SlotDoubles = 0;
   double* Memory = nullptr;
-  std::atomic<int> Next{0};    // the next block to claim
-  std::atomic<int> Summed{0};  // blocks added so far
+  // The counters change at every claim and every addition; each has its cache line, so that a claim
+  // does not take from the other threads the line they read the slots' place from.
+  alignas(64) std::atomic<int> Next{0};    // the next block to claim
+  alignas(64) std::atomic<int> Summed{0};  // blocks added so far
 
   double* Slot(int b) const { return Memory + static_cast<std::size_t>(b % Slots) * SlotDoubles; }
 
-  // The next block, if there is one and its slot is free. Full: a block is left but must wait.
-  bool Claim(int& Block, bool& Full) {
+  // The next blocks, Block .. Block + Count - 1, if there are any and their slots are free. Full: a
+  // block is left but must wait. A claim moves the counter's cache line from the core that claimed
+  // last (half a microsecond between the cores of the virtual machine measured), so where blocks need
+  // no turn, a claim takes a share of what is left: half of it divided among the threads, as guided
+  // scheduling does, down to single blocks at the end, which keeps the threads' finishing times close.
+  bool Claim(int& Block, int& Count, bool& Full) {
     int b = Next.load(std::memory_order_relaxed);
     for (;;) {
       Full = false;
@@ -34,8 +42,10 @@ struct TRing {
         Full = true;
         return false;
       }
-      if (Next.compare_exchange_weak(b, b + 1, std::memory_order_relaxed)) {
+      const int Take = Batches ? std::max(1, (Blocks - b) / (2 * Threads)) : 1;
+      if (Next.compare_exchange_weak(b, b + Take, std::memory_order_relaxed)) {
         Block = b;
+        Count = Take;
         return true;
       }
     }
@@ -64,6 +74,8 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
   const int Joining = std::min(MaxHelpers, std::max(1, Crew->IdleHelpers()));
   TRing State;
   State.Blocks = Blocks;
+  State.Threads = Joining + 1;
+  State.Batches = !Ordered;
   State.Slots = Ordered ? std::min(Blocks, 2 * (Joining + 1) + 2) : Blocks;
   const bool Kept = Ordered || AtEnd;
   // Each slot starts on a 128-byte boundary and fills whole such pairs of cache lines: the slots of
@@ -88,16 +100,19 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
   const std::function<void()> Worker = [&] {
     int Spins = 0;
     for (;;) {
-      int b = 0;
+      int b = 0, Count = 1;
       bool Full = false;
-      if (!State.Claim(b, Full)) {
+      if (!State.Claim(b, Count, Full)) {
         if (!Full) return;
         TWorkCrew::Pause(Spins);
         continue;
       }
       Spins = 0;
+      if (!Ordered) {
+        for (int Last = b + Count; b < Last; ++b) Compute(b, State.Slot(b));
+        continue;
+      }
       Compute(b, State.Slot(b));
-      if (!Ordered) continue;
       while (State.Summed.load(std::memory_order_acquire) != b) TWorkCrew::Pause(Spins);
       Spins = 0;
       Sum(b, State.Slot(b));
