@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Normal.h"
+#include "PolarAcceptance.h"
 #include "WorkCrew.h"
 
 namespace quorvane {
@@ -59,20 +60,6 @@ const TCloud& CloudOf(TDistribution Distribution, int32_t i, int32_t Count) {
     case TDistribution::Unimodal: break;
   }
   return Centre;
-}
-
-// How many of the Attempts attempts of the polar method in Words (two words each) are accepted, with
-// PolarPair's arithmetic: 2 (word 2^-32) - 1 is (word - 2^31) 2^-31 exactly, which converts from a
-// signed word, so the loop vectorizes; the squares and their sum round as PolarPair's do.
-int32_t AcceptedAttempts(const uint32_t* Words, int32_t Attempts) {
-  int32_t Accepted = 0;
-  for (int32_t k = 0; k < Attempts; ++k) {
-    const double x1 = static_cast<double>(static_cast<int32_t>(Words[2 * k] ^ 0x80000000u)) * 0x1p-31;
-    const double x2 = static_cast<double>(static_cast<int32_t>(Words[2 * k + 1] ^ 0x80000000u)) * 0x1p-31;
-    const double w = x1 * x1 + x2 * x2;
-    Accepted += (w <= 1.0) & (w != 0.0);
-  }
-  return Accepted;
 }
 
 // The voters' draws on a team of threads: the same stream and the same voters as DrawVoters. Every
@@ -150,7 +137,7 @@ void DrawVotersOnTeam(TModelState& State, TRandom& Random, TDistribution Distrib
         Random.Fill(Slot.Words.data(), Slot.Words.size());
         Slot.FirstDeviate = Have;
         int32_t k = ChunkAttempts;
-        const int32_t Accepted = AcceptedAttempts(Slot.Words.data(), ChunkAttempts);
+        const int32_t Accepted = AcceptedPolarAttempts(Slot.Words.data(), ChunkAttempts);
         if (Have + Accepted < Needed) {
           Have += Accepted;
         } else {  // the chunk holds the last deviate: stop at the attempt that gives it
