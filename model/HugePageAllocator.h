@@ -22,7 +22,13 @@ struct THugePageAllocator {
   template <class U>
   THugePageAllocator(const THugePageAllocator<U>&) noexcept {}
 
+#ifdef __SANITIZE_ADDRESS__
+  // Under AddressSanitizer every block comes from the heap, whose bounds it checks; a mapping of its
+  // own would hide a read past the end inside the same huge page.
+  static constexpr std::size_t MappedFrom = static_cast<std::size_t>(-1);
+#else
   static constexpr std::size_t MappedFrom = TPagePool::HugePage / 8;
+#endif
 
   T* allocate(std::size_t Count) {
     if (Count * sizeof(T) < MappedFrom) return std::allocator<T>().allocate(Count);
