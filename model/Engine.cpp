@@ -434,12 +434,25 @@ bool TEngine::ApproxTrialTotals(const TModelState& State, int p, const TTrialCel
   const int32_t Count = OnPlaces ? Points.Count() : State.VoterCount;
   int MaxHelpers = 0;
   TWorkCrew* Crew = CrewFor(Count, MaxHelpers);
-  const TColumnSplit Split = Crew ? ColumnSplit(Crew, MaxHelpers) : TColumnSplit{};
   const float* Cached[MaxColumns] = {};
-  if (OnPlaces) CachedColumns(UsedPath, Approx, Cells, CellCount, Cached, Crew ? &Split : nullptr);
+  // Shared, a column not kept yet is worked out chunk by chunk by the thread that then reads the
+  // chunk, in the same job as the totals, rather than in a job of its own before them.
+  float* Fresh[MaxColumns] = {};
+  if (OnPlaces && Crew) {
+    for (int c = 0; c < CellCount; ++c) {
+      bool IsFresh = false;
+      float* Column = Approx->ColumnToFill(Cells[c].Column, Cells[c].Row, IsFresh);
+      Cached[c] = Column;
+      if (IsFresh) Fresh[c] = Column;
+    }
+  } else if (OnPlaces) {
+    CachedColumns(UsedPath, Approx, Cells, CellCount, Cached);
+  }
   // The places or voters From .. To - 1, added into Into.
   const auto Range = [&](int32_t From, int32_t To, double* Into) {
     if (OnPlaces) {
+      for (int c = 0; c < CellCount; ++c)
+        if (Fresh[c]) Approx->FillRange(UsedPath, Cells[c].Column, Cells[c].Row, Fresh[c], From, To);
       const float* Column[MaxColumns] = {};
       for (int c = 0; c < CellCount; ++c) Column[c] = Cached[c] + From;
       Accumulate(Column, To - From, Points.Weights() ? Points.Weights() + From : nullptr, Into);

@@ -108,29 +108,46 @@ int TUtilityColumns<T>::TakeSlot(int Cell, bool Shared) {
 }
 
 template <class T>
-const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row, const TColumnSplit* Split) {
+T* TUtilityColumns<T>::TakeColumn(int32_t Column, int32_t Row, bool& Fresh, bool Shared) {
   const int Cell = Column * CellRange + Row;
   int Slot = SlotOfCell[Cell];
-  if (Slot < 0) {
-    Slot = TakeSlot(Cell, Split && *Split);
+  Fresh = Slot < 0;
+  if (Fresh) {
+    Slot = TakeSlot(Cell, Shared);
     Seen[Cell] = true;
     if (CellOfSlot[Slot] >= 0) SlotOfCell[CellOfSlot[Slot]] = -1;
     CellOfSlot[Slot] = static_cast<int16_t>(Cell);
     SlotOfCell[Cell] = static_cast<int16_t>(Slot);
-    T* Out = this->Slot(Slot);
-    if (Split && *Split) {
-      // Ranges start on a whole vector of the widest kernel, so each fills exactly what the whole
-      // column's fill would, and the last one the same padding.
-      (*Split)(AdoptedCount, ApproxLanes, [&](int32_t From, int32_t To) {
-        FillColumn(Path, VoterXs() + From, VoterYs() + From, To - From, Column, Row, Out + From);
-      });
-    } else {
-      FillColumn(Path, VoterXs(), VoterYs(), AdoptedCount, Column, Row, Out);
-    }
     ++FillCount;
   }
   LastUse[Slot] = ++Clock;
   return this->Slot(Slot);
+}
+
+template <class T>
+T* TUtilityColumns<T>::ColumnToFill(int32_t Column, int32_t Row, bool& Fresh) {
+  return TakeColumn(Column, Row, Fresh, true);
+}
+
+template <class T>
+void TUtilityColumns<T>::FillRange(TSimdPath Path, int32_t Column, int32_t Row, T* Out, int32_t From, int32_t To) const {
+  FillColumn(Path, VoterXs() + From, VoterYs() + From, To - From, Column, Row, Out + From);
+}
+
+template <class T>
+const T* TUtilityColumns<T>::Column(TSimdPath Path, int32_t Column, int32_t Row, const TColumnSplit* Split) {
+  const bool Shared = Split && *Split;
+  bool Fresh = false;
+  T* Out = TakeColumn(Column, Row, Fresh, Shared);
+  if (!Fresh) return Out;
+  if (Shared) {
+    // Ranges start on a whole vector of the widest kernel, so each fills exactly what the whole
+    // column's fill would, and the last one the same padding.
+    (*Split)(AdoptedCount, ApproxLanes, [&](int32_t From, int32_t To) { FillRange(Path, Column, Row, Out, From, To); });
+  } else {
+    FillRange(Path, Column, Row, Out, 0, AdoptedCount);
+  }
+  return Out;
 }
 
 template class TUtilityColumns<double>;
