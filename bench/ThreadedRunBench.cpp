@@ -1,8 +1,9 @@
 // The run of 1,000,000 voters is measured as a fresh process per sample, with one thread and two
 // taken in turn (1, 2, 1, 2, ...) so that a change in the machine's speed meets both alike; the
-// figures are the medians of five, the ratio the median of the five pairs' ratios. Wall time is taken inside the child, around the
-// population's set-up and the run (what a user waits for, without the program's start); CPU time is
-// the child's user + system time from wait4, which includes the helpers' work and their waits.
+// figures are the medians of five, the ratio the median of the five pairs' ratios. Wall time is
+// taken inside the child, around the population's set-up and the run (what a user waits for,
+// without the program's start); CPU time is the child's user + system time from wait4, which
+// includes the helpers' work and their waits.
 //
 // The break-even cases time one question, a turn's trial totals of 9 cells with the memory of results
 // off and the columns already worked out where they are kept (to 131,072 voters), alone and shared

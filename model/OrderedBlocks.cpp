@@ -82,14 +82,14 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
   // a question's blocks are small (a turn's nine totals are 72 bytes), and two threads adding into
   // neighbouring slots that share a line would pass it back and forth at every write (measured: each
   // block of a shared turn took two to three times as long as alone).
-  constexpr std::size_t LineDoubles = 128 / sizeof(double);
+  constexpr std::size_t LineBytes = 128, LineDoubles = LineBytes / sizeof(double);
   State.SlotDoubles = Kept ? (SlotDoubles + LineDoubles - 1) / LineDoubles * LineDoubles : 0;
   const std::size_t RingDoubles = State.SlotDoubles * static_cast<std::size_t>(State.Slots) + LineDoubles;
   if (Kept && Ring.size() < RingDoubles) Ring.resize(RingDoubles);
   State.Memory = Ring.data();
   if (Kept) {
     const auto Address = reinterpret_cast<std::uintptr_t>(State.Memory);
-    State.Memory += (LineDoubles * sizeof(double) - Address % (LineDoubles * sizeof(double))) % (LineDoubles * sizeof(double)) / sizeof(double);
+    State.Memory += (LineBytes - Address % LineBytes) % LineBytes / sizeof(double);
   }
   if (!Ordered) State.Summed.store(Blocks, std::memory_order_relaxed);
 

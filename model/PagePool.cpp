@@ -20,11 +20,14 @@ namespace {
 
 std::size_t RoundUp(std::size_t Bytes, std::size_t Unit) { return (Bytes + Unit - 1) / Unit * Unit; }
 
+// What MapHugePages(Bytes) maps: whole huge pages, at least one.
+std::size_t MappedSize(std::size_t Bytes) { return RoundUp(std::max<std::size_t>(Bytes, 1), TPagePool::HugePage); }
+
 }  // namespace
 
 void* MapHugePages(std::size_t Bytes) {
-  const std::size_t Wanted = RoundUp(std::max<std::size_t>(Bytes, 1), TPagePool::HugePage);
   constexpr std::size_t HugePage = TPagePool::HugePage;
+  const std::size_t Wanted = MappedSize(Bytes);
 #ifdef __linux__
   void* Mapped = mmap(nullptr, Wanted + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (Mapped == MAP_FAILED) throw std::bad_alloc();
@@ -47,7 +50,7 @@ void* MapHugePages(std::size_t Bytes) {
 void UnmapHugePages(void* Base, std::size_t Bytes) {
   if (Base == nullptr) return;
 #ifdef __linux__
-  munmap(Base, RoundUp(std::max<std::size_t>(Bytes, 1), TPagePool::HugePage));
+  munmap(Base, MappedSize(Bytes));
 #else
   (void)Bytes;
   std::free(Base);
@@ -67,7 +70,7 @@ void TPagePool::Reserve(std::size_t Bytes) {
   if (Bytes <= Size && Base != nullptr) return;
   Unmap();
   Base = MapHugePages(Bytes);
-  Size = RoundUp(std::max<std::size_t>(Bytes, 1), HugePage);
+  Size = MappedSize(Bytes);
   Touched = 0;
 }
 

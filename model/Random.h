@@ -28,7 +28,7 @@ class TRandom {
   friend bool operator==(const TRandom&, const TRandom&) = default;
 
   // The next 32-bit output, as every draw takes it.
-  uint32_t NextWord() { return static_cast<uint32_t>(Engine()); }
+  uint32_t NextWord() { return Engine(); }
   // The real in [0, 1) that UniformReal makes of the output Word.
   static double RealOf(uint32_t Word) { return static_cast<double>(Word) * 0x1p-32; }
   // Out[0 .. Count - 1] = the next Count outputs, as that many calls of NextWord give them (faster).

@@ -91,14 +91,14 @@ class TUtilityColumns {
   // The same column for a caller that works it out itself, in ranges on several threads, just before
   // reading each range: a column already kept is returned with Fresh false; otherwise the cell is
   // given its slot (its pages to be faulted in by the threads that write them) and Fresh is true, and
-  // the caller must call FillRange over the whole column, 0 .. Count(), before anything reads it.
+  // the caller must call FillRange over the whole column (the adopted voters or places) before
+  // anything reads it.
   T* ColumnToFill(int32_t Column, int32_t Row, bool& Fresh);
   // Works out entries From .. To - 1 of the column of cell (Column, Row) into Out, the column's
-  // start: From a multiple of Lanes, To the next range's From or Count(), where the padding up to the
-  // column's length is written too. Safe on several threads at once for ranges that do not overlap.
+  // start: From a multiple of Lanes, To the next range's From or the adopted number, where the
+  // padding up to the column's length is written too. Safe on several threads at once for ranges
+  // that do not overlap.
   void FillRange(TSimdPath Path, int32_t Column, int32_t Row, T* Out, int32_t From, int32_t To) const;
-  // The adopted voters (or places): the length of a column's entries of use.
-  int32_t Count() const { return AdoptedCount; }
 
   // The adopted voters' pixels, zero from their number up to the columns' length (a whole number of
   // the widest vectors).

@@ -47,7 +47,7 @@ class TVoterStore {
   friend bool operator==(const TVoterStore&, const TVoterStore&) = default;
 
  private:
-  std::vector<TVoter, THugePageAllocator<TVoter>> Entries;  // a million voters on huge pages
+  THugeVector<TVoter> Entries;  // a million voters on huge pages
 };
 
 }  // namespace quorvane
