@@ -114,16 +114,6 @@ TTrialColumns TurnColumns(const double* const* Column, int p, int PartyCount, in
   return Columns;
 }
 
-// The farthest any voter in play lies from the origin along either axis, in 64 bits (|INT32_MIN|).
-int64_t FarthestVoterPixel(const TModelState& State) {
-  int64_t Farthest = 0;
-  for (int32_t j = 1; j <= State.VoterCount; ++j) {
-    const TVoter& Voter = State.Voters[j];
-    Farthest = std::max({Farthest, std::abs(int64_t{Voter.X}), std::abs(int64_t{Voter.Y})});
-  }
-  return Farthest;
-}
-
 // The points of every party but party p (of every party, for p = 0), in index order, as a count
 // reads their cells.
 TNearestPoints OtherPoints(const TModelState& State, int p) {
@@ -353,11 +343,10 @@ void TEngine::TakeUp(const TModelState& State) {
     Decisions.Clear();
     Counts.Clear();
     Centroids.Clear();
-    const int64_t Farthest = FarthestVoterPixel(State);
-    VotersInReach = Farthest <= ApproxVoterReach;
-    VotersNear = Farthest <= NearestVoterReach;
-    BinsStale = true;
     Points.Build(State);
+    VotersInReach = Points.Farthest() <= ApproxVoterReach;
+    VotersNear = Points.Farthest() <= NearestVoterReach;
+    BinsStale = true;
   }
   if (Settings.PruneTurns) ApproxCache.Adopt(Points, Settings.ApproxCacheBytes);
 }

@@ -6,6 +6,7 @@
 #include "VoterPoints.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ApproxKernels.h"
 
@@ -35,6 +36,8 @@ void TVoterPoints::Build(const TModelState& State) {
     MinY = std::min(MinY, Pairs[k + 1]);
     MaxY = std::max(MaxY, Pairs[k + 1]);
   }
+  FarthestPixel = std::max({std::abs(int64_t{MinX}), std::abs(int64_t{MaxX}), std::abs(int64_t{MinY}),
+                            std::abs(int64_t{MaxY})});
   const int64_t Width = int64_t{MaxX} - MinX + 1, Height = int64_t{MaxY} - MinY + 1;
   const int64_t Pixels = Count == 0 ? 0 : Width * Height;
 

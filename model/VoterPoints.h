@@ -34,15 +34,19 @@ class TVoterPoints {
   // The number of voters on each place, as an exact single-precision value; null when the list is
   // the voters themselves.
   const float* Weights() const { return Weight.empty() ? nullptr : Weight.data(); }
+  // The largest |x| or |y| of any voter in play (0 without voters), from the voters' bounding box, in
+  // 64 bits (|INT32_MIN| does not fit 32).
+  int64_t Farthest() const { return FarthestPixel; }
 
  private:
   int32_t PointCount = 0;
+  int64_t FarthestPixel = 0;
   THugeVector<double> X, Y;
   THugeVector<float> Weight;
   THugeVector<int32_t> Grid;   // scratch: voters per pixel of the voters' bounding box
-  THugeVector<uint64_t> Keys;
+  THugeVector<uint64_t> Keys;  // scratch: the voters' places as sortable keys, where the box is large
   THugeVector<TVoter> Places;   // scratch: the places listed, by row, then column
-  THugeVector<int32_t> Voters;  // scratch: their voters  // scratch: the voters' places as sortable keys, where the box is large
+  THugeVector<int32_t> Voters;  // scratch: their voters
 };
 
 }  // namespace quorvane
