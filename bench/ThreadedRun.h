@@ -9,8 +9,9 @@ namespace quorvane::bench {
 
 inline constexpr std::string_view ThreadedRunChildFlag = "--threaded-run";
 
-// The child's side: argv holds the flag, the voters and the threads; makes one population of 10
-// parties and one run of 50 rounds and prints the wall seconds the two took. Returns the exit status.
+// The child's side: argv holds the flag, the voters, the threads and, optionally, the one core to run
+// on; makes one population of 10 parties and one run of 50 rounds and prints the wall seconds the
+// two took. Returns the exit status.
 int RunThreadedRunChild(int argc, char** argv);
 
 void RegisterThreadedRunBenchmarks();

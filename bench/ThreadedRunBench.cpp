@@ -3,7 +3,10 @@
 // figures are the medians of five, the ratio the median of the five pairs' ratios. Wall time is
 // taken inside the child, around the population's set-up and the run (what a user waits for,
 // without the program's start); CPU time is the child's user + system time from wait4, which
-// includes the helpers' work and their waits.
+// includes the helpers' work and their waits. One thread's wall is also taken pinned to each core the
+// benchmark may use (medians of three), because the cores of a virtual machine, or of a processor
+// with cores of two kinds, need not be equally fast: two threads can then do no better than the two
+// cores' speeds added, and a one-thread time that landed on the faster core sets the ratio's bar.
 //
 // The break-even cases time one question, a turn's trial totals of 9 cells with the memory of results
 // off and the columns already worked out where they are kept (to 131,072 voters), alone and shared
@@ -12,6 +15,7 @@
 #include "ThreadedRun.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -43,9 +47,12 @@ struct TThreadedCost {
   double CpuSeconds = 0.0;
 };
 
-TThreadedCost RunChild(int32_t Voters, int Threads) {
-  const TChildRun Child = RunSelf({"quorvane_bench", std::string(ThreadedRunChildFlag), std::to_string(Voters),
-                                   std::to_string(Threads)});
+// Cpu: the core the child runs on, or -1 for wherever the system puts it.
+TThreadedCost RunChild(int32_t Voters, int Threads, int Cpu = -1) {
+  std::vector<std::string> Arguments{"quorvane_bench", std::string(ThreadedRunChildFlag), std::to_string(Voters),
+                                     std::to_string(Threads)};
+  if (Cpu >= 0) Arguments.push_back(std::to_string(Cpu));
+  const TChildRun Child = RunSelf(Arguments);
   TThreadedCost Cost;
   if (!Child.Ran) return Cost;
   Cost.WallSeconds = std::atof(Child.Output.c_str());
@@ -75,8 +82,25 @@ void OneRunOnThreads(benchmark::State& State) {
     State.counters["cpu_1_s"] = Median(Cpu[0]);
     State.counters["cpu_2_s"] = Median(Cpu[1]);
     State.counters["wall_ratio"] = Median(Ratios);
+    // The cores this process may use, at most four of them.
+    cpu_set_t Allowed;
+    CPU_ZERO(&Allowed);
+    if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) continue;
+    int Measured = 0;
+    for (int Cpu = 0; Cpu < CPU_SETSIZE && Measured < 4; ++Cpu) {
+      if (!CPU_ISSET(Cpu, &Allowed)) continue;
+      std::vector<double> Pinned;
+      for (int Sample = 0; Sample < 3; ++Sample) {
+        const TThreadedCost Cost = RunChild(RunVoters, 1, Cpu);
+        if (Cost.Ran) Pinned.push_back(Cost.WallSeconds);
+      }
+      if (!Pinned.empty()) State.counters["wall_1_cpu" + std::to_string(Cpu) + "_s"] = Median(Pinned);
+      ++Measured;
+    }
   }
-  State.SetLabel("1,000,000 voters, 10 parties, 50 rounds; medians of 5 pairs; time: wall with 2 threads");
+  State.SetLabel(
+      "1,000,000 voters, 10 parties, 50 rounds; medians of 5 pairs, and of 3 pinned to each core; time: wall with 2 "
+      "threads");
 }
 
 // A population of Voters on an engine of Threads threads that shares every question, its columns for
@@ -139,7 +163,13 @@ void QuestionBreakEven(benchmark::State& State) {
 }  // namespace
 
 int RunThreadedRunChild(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 4 && argc != 5) return 2;
+  if (argc == 5) {
+    cpu_set_t Only;
+    CPU_ZERO(&Only);
+    CPU_SET(std::atoi(argv[4]), &Only);
+    if (sched_setaffinity(0, sizeof Only, &Only) != 0) return 5;
+  }
   TEngineSettings Engine;
   Engine.Threads = std::atoi(argv[3]);
   TSimulation Simulation(Engine);
