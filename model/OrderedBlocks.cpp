@@ -64,7 +64,7 @@ void RunOrderedBlocks(TWorkCrew* Crew, int MaxHelpers, int Blocks, std::size_t S
     if (Ring.size() < SlotDoubles) Ring.resize(SlotDoubles);
     for (int b = 0; b < Blocks; ++b) {
       Compute(b, Ring.data());
-      if (Ordered) Sum(b, Ring.data());
+      if (Ordered || AtEnd) Sum(b, Ring.data());  // in block order either way, as the shared paths
     }
     return;
   }

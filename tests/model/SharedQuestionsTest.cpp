@@ -255,6 +255,32 @@ TEST(OrderedBlocks, BlocksAddedAtTheEndAreAddedInOrderOnTheCallingThread) {
   }
 }
 
+// With no helper to spare (no crew, a crew whose helpers are all taken, or a single block) the
+// calling thread works the blocks out alone and adds each in order, in either mode.
+TEST(OrderedBlocks, BlocksWorkedOutAloneAreAddedInOrderInEitherMode) {
+  TWorkCrew Busy(0);  // a crew with no helper of its own and none serving
+  THugeVector<double> Ring;
+  for (const TBlockSums Sums : {TBlockSums::WhenReady, TBlockSums::AtEnd})
+    for (TWorkCrew* Crew : {static_cast<TWorkCrew*>(nullptr), &Busy})
+      for (const int Blocks : {1, 5}) {
+        std::vector<int> Order;
+        RunOrderedBlocks(
+            Crew, 2, Blocks, 3, Ring,
+            [&](int b, double* Slot) {
+              for (int q = 0; q < 3; ++q) Slot[q] = b * 3 + q;
+            },
+            [&](int b, const double* Slot) {
+              for (int q = 0; q < 3; ++q) EXPECT_EQ(Slot[q], b * 3 + q) << "block " << b;
+              Order.push_back(b);
+            },
+            Sums);
+        std::vector<int> Expected(static_cast<std::size_t>(Blocks));
+        for (int b = 0; b < Blocks; ++b) Expected[static_cast<std::size_t>(b)] = b;
+        EXPECT_EQ(Order, Expected) << (Sums == TBlockSums::AtEnd ? "at the end" : "when ready") << ", "
+                                   << (Crew ? "a busy crew" : "no crew") << ", " << Blocks << " blocks";
+      }
+}
+
 // Without an ordered pass the blocks are shared out, each worked out once, and the call returns only
 // when all are done.
 TEST(OrderedBlocks, BlocksWithoutAnOrderedPassAreEachWorkedOutOnce) {
