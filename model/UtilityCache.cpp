@@ -130,7 +130,8 @@ T* TUtilityColumns<T>::ColumnToFill(int32_t Column, int32_t Row, bool& Fresh) {
 }
 
 template <class T>
-void TUtilityColumns<T>::FillRange(TSimdPath Path, int32_t Column, int32_t Row, T* Out, int32_t From, int32_t To) const {
+void TUtilityColumns<T>::FillRange(TSimdPath Path, int32_t Column, int32_t Row, T* Out, int32_t From,
+                                   int32_t To) const {
   FillColumn(Path, VoterXs() + From, VoterYs() + From, To - From, Column, Row, Out + From);
 }
 

@@ -250,7 +250,8 @@ TEST(OrderedBlocks, BlocksAddedAtTheEndAreAddedInOrderOnTheCallingThread) {
     EXPECT_EQ(Address % 64, 0u) << "block " << b << "'s slot does not start a cache line";
     if (b > 0) {
       const auto Before = reinterpret_cast<std::uintptr_t>(Slots[static_cast<std::size_t>(b - 1)]);
-      EXPECT_GE(Address - Before, (9 * sizeof(double) + 63) / 64 * 64) << "blocks " << b - 1 << " and " << b << " share a cache line";
+      EXPECT_GE(Address - Before, (9 * sizeof(double) + 63) / 64 * 64)
+          << "blocks " << b - 1 << " and " << b << " share a cache line";
     }
   }
 }
