@@ -1,6 +1,6 @@
 // 2 (word 2^-32) - 1, PolarPair's coordinate, is (word - 2^31) 2^-31 exactly, so it is converted
 // from the word as a signed integer, which every vector width converts; the squares and their sum
-// then round exactly as PolarPair's. The body is one inline template, compiled into a function per
+// then round exactly as PolarPair's. The body is one inline function, compiled into a function per
 // instruction set like the share kernels.
 #include "PolarAcceptance.h"
 
@@ -8,7 +8,6 @@ namespace quorvane {
 
 namespace {
 
-template <int>
 [[gnu::always_inline]] inline int32_t CountAccepted(const uint32_t* Words, int32_t Attempts) {
   int32_t Accepted = 0;
   for (int32_t k = 0; k < Attempts; ++k) {
@@ -20,17 +19,17 @@ template <int>
   return Accepted;
 }
 
-int32_t AcceptedScalar(const uint32_t* Words, int32_t Attempts) { return CountAccepted<0>(Words, Attempts); }
+int32_t AcceptedScalar(const uint32_t* Words, int32_t Attempts) { return CountAccepted(Words, Attempts); }
 
 #if defined(__x86_64__) || defined(__i386__)
 #define QUORVANE_HAS_X86_KERNELS 1
 #pragma GCC push_options
 #pragma GCC target("avx2")
-int32_t AcceptedAvx2(const uint32_t* Words, int32_t Attempts) { return CountAccepted<1>(Words, Attempts); }
+int32_t AcceptedAvx2(const uint32_t* Words, int32_t Attempts) { return CountAccepted(Words, Attempts); }
 #pragma GCC pop_options
 #pragma GCC push_options
 #pragma GCC target("avx512f")
-int32_t AcceptedAvx512(const uint32_t* Words, int32_t Attempts) { return CountAccepted<2>(Words, Attempts); }
+int32_t AcceptedAvx512(const uint32_t* Words, int32_t Attempts) { return CountAccepted(Words, Attempts); }
 #pragma GCC pop_options
 #endif
 
